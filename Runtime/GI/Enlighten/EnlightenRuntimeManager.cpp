@@ -1,5 +1,6 @@
 #include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
 
+#include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Utilities/CorePlatform.h"
 #include "Runtime/CoreServices/Utilities/PathNameUtility.h"
@@ -84,6 +85,13 @@ void EnlightenRuntimeManager::FlushUpdateManager()
 {
     if (m_UpdateManager != nullptr)
         m_UpdateManager->Flush();
+}
+
+void EnlightenRuntimeManager::FlushBeforeUnload()
+{
+    // The kit reads the data of what it had registered until its queued removals ran.
+    FlushUpdateManager();
+    KS_ASSERT(m_UpdateManager == nullptr || m_UpdateManager->IsIdle());
 }
 
 void EnlightenRuntimeManager::ReleaseUpdateManager()
@@ -190,6 +198,7 @@ void EnlightenRuntimeManager::SyncWithSceneMapping(const char* folderText)
         RecreateUpdateManager();
     SyncSystems(requiredSystems, true);
     SyncProbeSets(requiredProbeSets, true);
+    FlushBeforeUnload();
     m_DataStore.UnloadUnrequiredSystems(requiredSystems);
     m_DataStore.UnloadUnrequiredProbeSets(requiredProbeSets);
     SyncWithLoadedData();
@@ -224,8 +233,11 @@ void EnlightenRuntimeManager::LoadSystems(const std::string& folder, KeyedList<H
         const bool visibility = m_DataStore.LoadVisibilityData(folder, hash);
         const bool core = m_DataStore.LoadSystemCore(folder, hash);
         const bool materials = m_DataStore.LoadMaterialData(folder, hash);
-        if (!(workspace && visibility && core && materials))
-            ErrorStringF("Failed loading Enlighten system data for hash: 0x%s", HashText(hash).c_str());
+        if (workspace && visibility && core && materials)
+            continue;
+        ErrorStringF("Failed loading Enlighten system data for hash: 0x%s", HashText(hash).c_str());
+        // Nothing half-loaded stays: the next synchronisation tries the whole system again.
+        m_DataStore.UnloadSystem(hash);
     }
 }
 
@@ -260,8 +272,7 @@ void EnlightenRuntimeManager::SyncSystems(KeyedList<Hash128>& required, bool unl
         return;
     for (const LoadedItemEntry& entry : removed)
     {
-        // The kit must be done with the system before its data goes.
-        FlushUpdateManager();
+        FlushBeforeUnload();
         m_DataStore.UnloadSystem(entry.key);
     }
 }
@@ -323,7 +334,7 @@ void EnlightenRuntimeManager::SyncProbeSets(KeyedList<Hash128>& required, bool u
         return;
     for (const LoadedItemEntry& entry : removed)
     {
-        FlushUpdateManager();
+        FlushBeforeUnload();
         m_DataStore.UnloadProbeSet(entry.key);
     }
 }
@@ -406,7 +417,7 @@ void EnlightenRuntimeManager::SyncWithLoadedData()
 void EnlightenRuntimeManager::ClearAll()
 {
     RemoveAll(true);
-    FlushUpdateManager();
+    FlushBeforeUnload();
     m_PendingAlbedoRenders.Clear();
     m_PendingAlbedoUploads.Clear();
     m_AtlasTextures.ReleaseAll();

@@ -128,6 +128,8 @@ private:
     void ClearAll();
     void ReleaseUpdateManager();
     void FlushUpdateManager();
+    // Every free of data the kit may read comes after this.
+    void FlushBeforeUnload();
     // Sizes the probe output to the scene's probes, zeroed; the probe sets writing into the old
     // buffer are unregistered first, to register again at their places in the new one.
     void ResizeProbeOutput(size_t probeCount);

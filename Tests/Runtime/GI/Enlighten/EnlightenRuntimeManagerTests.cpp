@@ -1,26 +1,9 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
-#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/FileSystems/FileSystem.h"
-#include "Runtime/GI/Enlighten/AtlasedSystem.h"
-#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
-#include "Runtime/GI/Enlighten/HLRTManager.h"
-#include "Runtime/GI/Enlighten/KitGuidConversion.h"
-#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
-#include "Runtime/Rendering/Lighting/LightmapSettings.h"
-#include "Runtime/Rendering/Renderer.h"
-#include "Tests/Platform/Enlighten/KitTestStream.h"
-#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
-#include "Tests/Support/FakeFileSystemHandler.h"
-#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Runtime/GI/Enlighten/EnlightenRuntimeManagerFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
-#include "Tests/Support/SerializedFileTestBase.h"
-#include "Tests/Support/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,180 +12,6 @@ using namespace kestrum::test;
 namespace
 {
 using gikit::test::ByteWriter;
-
-constexpr const char* kFolderOfSceneA = "archive:/Scenes/GI/A";
-constexpr const char* kFolderOfSceneB = "archive:/Scenes/GI/B";
-
-// A system as the scene mapping names it: the kit's GUID (the input-system hash) and its data hash.
-struct ManagedSystem
-{
-    Hash128 guid;
-    Hash128 data;
-};
-
-ManagedSystem ManagedSystemNumber(uint64_t n)
-{
-    ManagedSystem system;
-    system.guid.first = n;
-    system.guid.second = 0x1111;
-    system.data.first = n;
-    system.data.second = 0x2222;
-    return system;
-}
-
-std::string ManagerFileBytes(const ByteWriter& writer)
-{
-    std::vector<uint8_t> bytes = writer.Bytes();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-ByteWriter ManagerFileHeader(uint32_t version)
-{
-    ByteWriter writer;
-    writer.Put(gikit::kDataMagic).Put(version);
-    return writer;
-}
-
-// Stored lightmap settings with an empty mapping, no probes and realtime lightmaps on, giving the
-// GI workers the share of the processors.
-Bytes SettingsWithCPUUsage(int32_t usage, float bounceScale = 1.0f)
-{
-    ByteWriter writer;
-    for (int i = 0; i < 5; ++i)
-        writer.Put(int32_t(0));
-    writer.Put(int32_t(0)).Put(int32_t(0)).Put(int32_t(0)); // no light probes
-    writer.Put(int32_t(0)).Put(int32_t(LightmapSettings::kCombinedDirectional));
-    writer.Put(bounceScale).Put(1.0f).Put(1.0f).Put(1.0f).Put(uint32_t(0));
-    writer.Put(uint8_t(1)).Put(uint8_t(1)).Put(uint8_t(0)).Put(uint8_t(0));
-    writer.Put(usage);
-    return writer.Bytes();
-}
-
-// The active scene's lightmap settings, a GI folder per scene in an archive, the kit's allocator,
-// and a runtime manager of the test's own in the engine's slot.
-class EnlightenRuntimeManagerTest : public TextureTestFixture<RecordingGfxDevice>
-{
-protected:
-    void SetUp() override
-    {
-        TextureTestFixture<RecordingGfxDevice>::SetUp();
-        GetFileSystem()->Mount(&m_Archive);
-        m_PreviousAllocator = gikit::GetInstalledAllocator();
-        gikit::InstallAllocator(&m_Allocator);
-        m_PreviousSettings = GetManagerInSlotIfAny(kLightmapSettingsSlot);
-        m_PreviousManager = GetEnlightenRuntimeManager();
-        m_Settings = std::make_unique<Produced<LightmapSettings>>();
-        ReadStreamed<StreamedReader>(**m_Settings, SettingsWithCPUUsage(25));
-        SetManagerInSlot(kLightmapSettingsSlot, m_Settings->object);
-        m_Manager = std::make_unique<EnlightenRuntimeManager>();
-        SetEnlightenRuntimeManager(m_Manager.get());
-    }
-    void TearDown() override
-    {
-        SetEnlightenRuntimeManager(m_PreviousManager);
-        m_Manager.reset();
-        EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
-        SetManagerInSlot(kLightmapSettingsSlot, m_PreviousSettings);
-        m_Probes.reset();
-        m_Settings.reset();
-        gikit::InstallAllocator(m_PreviousAllocator);
-        GetFileSystem()->Unmount(&m_Archive);
-        TextureTestFixture<RecordingGfxDevice>::TearDown();
-    }
-
-    EnlightenSceneMapping& Mapping() { return (*m_Settings)->GetSceneMapping(); }
-
-    void AddFile(const char* folder, const Hash128& hash, const char* kind, const ByteWriter& contents)
-    {
-        m_Archive.AddFile(std::string(folder) + "/" + GIDataFileName(hash, kind), ManagerFileBytes(contents));
-    }
-
-    // Every file of a system whose output is 4x4 texels.
-    void AddSystemFiles(const char* folder, const ManagedSystem& system)
-    {
-        const gikit::Guid guid = ToKitGuid(system.guid);
-        AddFile(folder, system.data, "iws.neo",
-                ManagerFileHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(int32_t(5)).Put(int32_t(2)));
-        AddFile(folder, system.data, "vis", ByteWriter().Put(uint32_t(1)).Put(uint8_t(7)));
-        AddFile(folder, system.data, "caw",
-                ManagerFileHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(2)).Put(int32_t(0)));
-        AddFile(folder, system.data, "rsc.neo",
-                ManagerFileHeader(gikit::kRadiosityCoreVersion)
-                    .Put(guid)
-                    .Put(int32_t(5))
-                    .Put(int32_t(4))
-                    .Put(int32_t(4))
-                    .Put(int32_t(4))
-                    .Put(int32_t(4)));
-        AddFile(folder, system.data, "rgb", ByteWriter().Put(int32_t(1)).Put(int32_t(1)).Put(uint32_t(0xFF00FF00)));
-        AddFile(folder, system.data, "ecm", ByteWriter().Put(int32_t(0)).Put(int32_t(0)));
-    }
-
-    void AddProbeSetFiles(const char* folder, const ManagedSystem& probeSet, int32_t probeCount)
-    {
-        AddFile(folder, probeSet.data, "rpc.neo",
-                ManagerFileHeader(gikit::kProbeSetCoreVersion)
-                    .Put(ToKitGuid(probeSet.guid))
-                    .Put(int32_t(5))
-                    .Put(probeCount));
-        AddFile(folder, probeSet.data, "pos", ByteWriter().Put(uint32_t(probeCount)).Fill(16 * probeCount, 0));
-    }
-
-    void AddSystemToMapping(const ManagedSystem& system, int32_t atlasIndex, int32_t offsetX, int32_t offsetY)
-    {
-        EnlightenSystemInformation info;
-        info.atlasIndex = atlasIndex;
-        info.atlasOffsetX = offsetX;
-        info.atlasOffsetY = offsetY;
-        info.inputSystemHash = system.guid;
-        info.radiositySystemHash = system.data;
-        Mapping().m_Systems.push_back(info);
-    }
-
-    void AddAtlasToMapping(uint64_t hash, int32_t size, int32_t firstSystemId)
-    {
-        EnlightenSystemAtlasInformation atlas;
-        atlas.atlasSize = size;
-        atlas.atlasHash.first = hash;
-        atlas.firstSystemId = firstSystemId;
-        Mapping().m_SystemAtlases.push_back(atlas);
-    }
-
-    // The scene's light probes: the probe sets, each (data hash, probe count), one after another.
-    void SetSceneProbes(const std::vector<std::pair<Hash128, int32_t>>& sets)
-    {
-        if (m_Probes == nullptr)
-        {
-            m_Probes = std::make_unique<Produced<LightProbes>>();
-            (*m_Settings)->SetLightProbes(PPtr<Object>((*m_Probes)->GetInstanceID()));
-        }
-        LightProbeData& data = (*m_Probes)->GetData();
-        data.m_ProbeSets.clear();
-        data.m_Positions.clear();
-        for (const auto& set : sets)
-        {
-            ProbeSetIndex index;
-            index.m_Hash = set.first;
-            index.m_Offset = static_cast<int32_t>(data.m_Positions.size());
-            index.m_Size = set.second;
-            data.m_ProbeSets.push_back(index);
-            for (int32_t i = 0; i < set.second; ++i)
-                data.m_Positions.push_back(Vector3f(0, 0, 0));
-        }
-    }
-
-    gikit::UpdateManager& Kit() { return *m_Manager->GetUpdateManager(); }
-
-    ScopedFileSystem m_FileSystem;
-    FakeFileSystemHandler m_Archive{"archive:/"};
-    gikit::Allocator m_Allocator;
-    gikit::Allocator* m_PreviousAllocator = nullptr;
-    Object* m_PreviousSettings = nullptr;
-    IEnlighten* m_PreviousManager = nullptr;
-    std::unique_ptr<Produced<LightmapSettings>> m_Settings;
-    std::unique_ptr<Produced<LightProbes>> m_Probes;
-    std::unique_ptr<EnlightenRuntimeManager> m_Manager;
-};
 }
 
 // Scene A, then B added, then A and B unloaded: each file is read once, the kit holds exactly the
@@ -295,10 +104,13 @@ TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut
     const ManagedSystem withoutData = ManagedSystemNumber(0x11);
     const ManagedSystem outsideIndex = ManagedSystemNumber(0x12);
     const ManagedSystem tooLarge = ManagedSystemNumber(0x13);
+    const ManagedSystem partial = ManagedSystemNumber(0x14);
+    AddSystemFiles(kFolderOfSceneA, partial, "caw");
     AddProbeSetFiles(kFolderOfSceneA, outsideIndex, 1);
     AddProbeSetFiles(kFolderOfSceneA, tooLarge, 5);
     AddAtlasToMapping(0xB1, 16, 0);
     AddSystemToMapping(missing, 0, 0, 0);
+    AddSystemToMapping(partial, 0, 4, 4);
     for (const ManagedSystem& probeSet : {withoutData, outsideIndex, tooLarge})
         Mapping().m_Probesets.push_back(probeSet.data);
     // The scene's probes know two of the sets, and hold fewer probes than the last one has.
@@ -314,6 +126,8 @@ TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut
     };
     const std::vector<Expected> expected = {
         {"Failed loading Enlighten system data for hash: 0x" + missingData, kLogModeError},
+        {"Failed loading Enlighten system data for hash: 0x" + FormatHash128(partial.data), kLogModeError},
+        {"Failed opening GI file: '" + GIDataFileName(partial.data, "caw") + "'.\n", kLogModeError},
         {"Error adding Enlighten system data: " + missingData + ". RadiosityData is missing.", kLogModeWarning},
         {"Error adding Enlighten probeset " + FormatHash128(withoutData.data) + ": Data not available.",
          kLogModeWarning},
@@ -343,6 +157,11 @@ TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut
         EXPECT_EQ(entry.message.find(FormatHash128(outsideIndex.data)), std::string::npos) << entry.message;
     EXPECT_EQ(m_Manager->GetRegisteredSystemCount(), 0u);
     EXPECT_EQ(m_Manager->GetRegisteredProbeSetCount(), 0u);
+    // What loaded of the partial system went again; the next synchronisation tries it anew.
+    EXPECT_EQ(m_Manager->GetDataStore().FindRadiosityData(partial.data), nullptr);
+    const int opens = m_Archive.OpenAttempts();
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    EXPECT_GT(m_Archive.OpenAttempts(), opens);
     ASSERT_EQ((*m_Settings)->GetDynamicLightmapTextures().size(), 1u);
     EXPECT_EQ((*m_Settings)->GetDynamicLightmapTextures()[0].lightmap, 0u);
 }
