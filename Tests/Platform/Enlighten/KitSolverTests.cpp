@@ -1,6 +1,7 @@
 #include "Platform/Enlighten/KitMultithreadUpdateManager.h"
 #include "Platform/Enlighten/KitSolver.h"
 #include "Platform/Enlighten/KitWorkspaces.h"
+#include "Tests/Platform/Enlighten/ScopedKitAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,6 @@ class KitSolverTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InstallAllocator(&m_Allocator);
         m_Core.systemGuid = {4, 5};
         m_Core.outputWidth = 4;
         m_Core.outputHeight = 2;
@@ -95,13 +95,10 @@ protected:
         m_Materials.materialIdentities.assign(2 * kMaterialIdentitySize, 0);
         m_Materials.materialIdentities[kMaterialIdentitySize] = 1; // the second material's identity
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
-        UninstallAllocator();
-    }
+    void TearDown() override { EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty()); }
 
     Allocator m_Allocator;
+    ScopedKitAllocator m_KitAllocator{&m_Allocator};
     RadiosityCore m_Core;
     InputWorkspace m_Workspace;
     AlbedoMaterialData m_Materials;

@@ -56,7 +56,6 @@ void GIFrameTest::SetUp()
     GISceneTest::SetUp();
     m_Textures.Install(m_Device);
     GetFileSystem()->Mount(&m_Archive);
-    gikit::InstallAllocator(&m_Allocator);
     m_Settings = std::make_unique<Produced<LightmapSettings>>();
     UseSettings(true, 25);
     SetManagerInSlot(kLightmapSettingsSlot, m_Settings->object);
@@ -78,7 +77,6 @@ void GIFrameTest::TearDown()
     SetManagerInSlot(kLightmapSettingsSlot, nullptr);
     m_Probes.reset();
     m_Settings.reset();
-    gikit::UninstallAllocator();
     GetFileSystem()->Unmount(&m_Archive);
     m_Textures.Restore();
     GISceneTest::TearDown();

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/Lighting/LightProbes.h"
 #include "Runtime/Rendering/Lighting/LightmapSettings.h"
 #include "Tests/Platform/Enlighten/KitTestStream.h"
+#include "Tests/Platform/Enlighten/ScopedKitAllocator.h"
 #include "Tests/Runtime/GI/Enlighten/GISceneTestSupport.h"
 #include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
 #include "Tests/Support/FakeFileSystemHandler.h"
@@ -48,6 +49,7 @@ protected:
     ScopedFileSystem m_FileSystem;
     FakeFileSystemHandler m_Archive{"archive:/"};
     gikit::Allocator m_Allocator;
+    gikit::test::ScopedKitAllocator m_KitAllocator{&m_Allocator};
     std::unique_ptr<Produced<LightmapSettings>> m_Settings;
     std::unique_ptr<Produced<LightProbes>> m_Probes;
     std::unique_ptr<EnlightenRuntimeManager> m_Manager;
