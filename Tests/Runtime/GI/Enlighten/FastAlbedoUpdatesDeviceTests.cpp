@@ -21,6 +21,7 @@
 #include "Tests/Platform/Enlighten/KitTestStream.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
@@ -247,6 +248,29 @@ TEST_F(FastAlbedoUpdatesDeviceTest, TwoChartsRenderDilateWithinTheirChartAndRedu
                                  kGIMetaRealtimeEmission, true, &charts));
     EXPECT_EQ(ReducedTexel(emission, 0, 0), (std::vector<int>{0, 0, 0, 0})) << "not a realtime emitter";
     EXPECT_EQ(ReducedTexel(emission, 2, 0), (std::vector<int>{128, 64, 32, 255}));
+}
+
+// A slot without a material falls back to the default material; without a meta pass there either
+// the slot is skipped, said once per slot and draw, and nothing reaches the image.
+TEST_F(FastAlbedoUpdatesDeviceTest, ASlotWithoutAnyMetaPassIsSkippedAndSaidSo)
+{
+    RealDevice real(kGfxLevelES3);
+    ASSERT_TRUE(real.IsValid());
+    AlbedoScene scene(real);
+    GIRenderListEntry entry =
+        scene.AddSurface(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0, 0, 0, 1), 0, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+    auto* renderer = static_cast<MeshRenderer*>(InstanceIDToObject(entry.instanceID));
+    renderer->SetMaterial(0, 0);
+    Renderer::ProcessPendingRenderers(false);
+    ConsoleCapture console;
+    std::vector<uint8_t> albedo(size_t(kAlbedoRenderWidth / 2) * (kAlbedoRenderHeight / 2) * 4, 0xEE);
+    ASSERT_TRUE(RenderGIAlbedo(kAlbedoRenderWidth, kAlbedoRenderHeight, {entry}, albedo.data(), 1, 1, kGIMetaAlbedo,
+                               true, nullptr));
+    if (FindMetaPass(*GetDefaultStandardMaterial()) >= 0)
+        GTEST_SKIP() << "the default material has a meta pass here";
+    EXPECT_EQ(console.Count("GI: material does not have Meta pass, and could not find default material."), 2)
+        << "the plain and the wireframe draw";
+    EXPECT_EQ(albedo, std::vector<uint8_t>(albedo.size(), 0));
 }
 
 TEST_F(FastAlbedoUpdatesDeviceTest, AlbedoRefusesTheNullDevice)
