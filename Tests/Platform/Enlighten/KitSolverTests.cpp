@@ -185,6 +185,20 @@ TEST_F(KitSolverTest, ASystemsTexelsAreItsClusterAlbedoTimesTheArrivingLight)
     EXPECT_FALSE(system.NeedsSolve());
 }
 
+// A texture whose rows are narrower than the output is left alone rather than written over.
+TEST_F(KitSolverTest, ATextureWithRowsNarrowerThanTheOutputIsNotWritten)
+{
+    m_Core.outputWidth = kSolverPitchTexels + 1;
+    SolverManager manager;
+    ASSERT_TRUE(manager.AddSystem(manager.AllocateSystem(&m_Core, &m_Workspace, nullptr, kIrradianceOutputFlag)));
+    SolverSystem& system = *manager.last;
+    system.AttachOutputTextures();
+    SolveSystem(system, Float4{1, 1, 1, 1}, {});
+    const std::vector<uint8_t>& pixels = system.textures[kIrradianceOutput]->pixels;
+    EXPECT_EQ(pixels, std::vector<uint8_t>(pixels.size(), 0xCD));
+    EXPECT_EQ(system.textures[kIrradianceOutput]->writes, 0);
+}
+
 TEST_F(KitSolverTest, ProbesTakeTheEnvironmentAsAmbientAndNothingFromABlackLight)
 {
     ProbeSetCore core;
