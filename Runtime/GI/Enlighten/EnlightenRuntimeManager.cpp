@@ -12,10 +12,10 @@
 #include "Runtime/GI/Enlighten/UpdateManagerCommands.h"
 #include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Scenes/Scene.h"
+#include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
 #include "Runtime/Rendering/Lighting/LightmapSettings.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
-#include "Runtime/Settings/BuildSettings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,10 +148,10 @@ void EnlightenRuntimeManager::ApplyGISettings(bool force)
 std::string EnlightenRuntimeManager::GetSceneGIFolder(const std::string& scenePath, int32_t buildIndex)
 {
     std::string path = scenePath;
-    const BuildSettings* build = GetBuildSettingsIfAny();
-    if (buildIndex >= 0 && build != nullptr && static_cast<size_t>(buildIndex) < build->GetScenes().size())
+    SceneBuildList* build = GetSceneBuildList();
+    if (buildIndex >= 0 && build != nullptr && buildIndex < build->GetSceneCount())
     {
-        const CoreString& built = build->GetScenes()[static_cast<size_t>(buildIndex)];
+        const CoreString built = build->GetScenePath(buildIndex);
         path.assign(built.data(), built.size());
     }
     return AppendPathName(AppendPathName(GetParentFolder(path), "GI"),

@@ -1,6 +1,9 @@
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/ObjectModel/Scenes/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/Scenes/Scene.h"
 #include "Tests/Runtime/GI/Enlighten/EnlightenRuntimeManagerFixture.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/SceneManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -235,10 +238,47 @@ TEST_F(EnlightenRuntimeManagerTest, TheSceneGISettingsReachTheKitAndDefaultToOne
     EXPECT_FLOAT_EQ(parameters.temporalCoherenceThreshold, 1.0f);
 }
 
+// A scene's GI folder lies beside the build's path of its build index, or beside its own path when
+// it has none.
 TEST_F(EnlightenRuntimeManagerTest, AScenesGIFolderLiesBesideItUnderItsName)
 {
     EXPECT_EQ(EnlightenRuntimeManager::GetSceneGIFolder("A/B/Level.x", -1), "A/B/GI/Level");
-    EXPECT_EQ(EnlightenRuntimeManager::GetSceneGIFolder("archive:/Scenes/Main.scene", -1), "archive:/Scenes/GI/Main");
+    TestSceneBuildList build({"Built/First.scene", "Built/Deep/Second.scene"});
+    EXPECT_EQ(EnlightenRuntimeManager::GetSceneGIFolder("A/B/Level.x", 1), "Built/Deep/GI/Second");
+    EXPECT_EQ(EnlightenRuntimeManager::GetSceneGIFolder("A/B/Level.x", -1), "A/B/GI/Level");
+    EXPECT_EQ(EnlightenRuntimeManager::GetSceneGIFolder("A/B/Level.x", 7), "A/B/GI/Level");
+}
+
+namespace
+{
+class GISceneLoader : public InstalledSceneLoader
+{
+public:
+    AsyncOperation* QueueSceneLoad(Scene&, const char*, SceneLoadMode, bool) override { return nullptr; }
+    void WaitForAllAsyncOperationsToComplete() override {}
+};
+}
+
+// A loaded scene's lightmap settings tell the manager, which reads the GI folder beside the scene.
+TEST_F(EnlightenRuntimeManagerTest, ALoadedScenesDataComesFromTheGIFolderBesideIt)
+{
+    const ManagedSystem system = ManagedSystemNumber(0x70);
+    AddSystemFiles("archive:/Levels/GI/Cave", system);
+    AddAtlasToMapping(0xA1, 8, 0);
+    AddSystemToMapping(system, 0, 0, 0);
+    ScopedEmptySceneManager scenes;
+    GISceneLoader loader;
+    Scene* scene = nullptr;
+    scenes.Get().CreateSceneForLoading("archive:/Levels/Cave.scene", "level", "", SceneIdentifier{}, -1,
+                                       kSceneLoadAdditive, false, &scene);
+    ASSERT_NE(scene, nullptr);
+    scenes.Get().BeginSceneIntegration(*scene);
+    scenes.Get().EndSceneIntegration();
+    // What the loading pipeline's after-awake step does for the active settings.
+    SetManagerInSlot(kLightmapSettingsSlot, m_Settings->object);
+    (*m_Settings)->OnSceneLoaded(scene->GetHandle(), nullptr, 0, 0);
+    EXPECT_NE(m_Manager->FindRegisteredSystem(system.guid), nullptr);
+    EXPECT_EQ(m_Archive.OpenAttempts(), 6);
 }
 
 // The kit's notice of new output marks the atlas texture of each written output for upload, once.
