@@ -40,12 +40,18 @@ Float4 ClusterAlbedo(const System& system, size_t texel, size_t texelCount)
     return albedo->clusters[texel * albedo->clusters.size() / texelCount];
 }
 
+// Rows narrower than the output would overlap: such a texture is not written.
+bool RowsFitPitch(const System& system, const GpuTextureUpdater& updater)
+{
+    return updater.GetRowPitch() >= system.GetOutputWidth() * 4;
+}
+
 void WriteIrradiance(System& system, const Float4& irradiance)
 {
     GpuTexture* texture = system.GetOutputTexture(kIrradianceOutput);
     GpuTextureUpdater* updater = texture != nullptr ? texture->GetUpdater() : nullptr;
     auto* pixels = updater != nullptr ? static_cast<uint8_t*>(updater->GetTextureData(0)) : nullptr;
-    if (pixels == nullptr)
+    if (pixels == nullptr || !RowsFitPitch(system, *updater))
         return;
     const int32_t width = system.GetOutputWidth();
     const int32_t height = system.GetOutputHeight();
@@ -66,7 +72,7 @@ void WriteDirectionality(System& system, const Float4& towardsStrongest)
     GpuTexture* texture = system.GetOutputTexture(kDirectionalityOutput);
     GpuTextureUpdater* updater = texture != nullptr ? texture->GetUpdater() : nullptr;
     auto* pixels = updater != nullptr ? static_cast<uint8_t*>(updater->GetTextureData(0)) : nullptr;
-    if (pixels == nullptr)
+    if (pixels == nullptr || !RowsFitPitch(system, *updater))
         return;
     const uint8_t packed[4] = {ToByte(towardsStrongest.x * 0.5f + 0.5f), ToByte(towardsStrongest.y * 0.5f + 0.5f),
                                ToByte(towardsStrongest.z * 0.5f + 0.5f), 255};

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Hashing/Hash128.h"
 #include "Runtime/CoreServices/Math/Color.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class EnlightenRuntimeManager;
@@ -11,7 +12,7 @@ struct RadiosityData;
 // The two ways a system's albedo and emission buffers are brought up to date for the kit: the
 // full render of its surfaces, and a renderer's constant emission colour without rendering.
 
-// The albedo render range the kit takes emission in, brighter values clamped to it.
+// The range the kit takes emission in; brighter values are clamped to it.
 constexpr float kGIEmissionRange = 97.0f;
 constexpr size_t kGIMaterialIdentitySize = 32;
 

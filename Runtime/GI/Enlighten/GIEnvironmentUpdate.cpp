@@ -7,6 +7,7 @@
 #include "Runtime/GI/Enlighten/GIChangeDetection.h"
 #include "Runtime/GI/Enlighten/KitGuidConversion.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/Formats/Image.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
@@ -132,7 +133,11 @@ bool CaptureSkybox(int32_t resolution, float* buffer, const RenderSettings& sett
     Matrix4x4f projection;
     projection.SetPerspective(90.0f, 1.0f, 0.1f, 10.0f);
     device.SetProjectionMatrix(projection);
+    // The sun's direction as the sky shader expects it, but no sun light: the sky alone is captured.
     SetupSkyboxLighting(device);
+    int lightColour = -1;
+    if (FindBuiltinVectorParam("_LightColor0", &lightColour))
+        device.GetBuiltinParamValues().SetVectorParam(lightColour, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
 
     Image image(resolution, resolution, halfFloat ? kTexFormatRGBAFloat : kTexFormatARGB32);
     Matrix4x4f identity;

@@ -15,6 +15,8 @@ struct HLRTThreadGroup::WorkerSlot
     const gikit::ThreadGroupTask* currentTask = nullptr;
     Semaphore* start = nullptr;
     Semaphore* done = nullptr;
+    // False when the system refused the thread: its task then runs on the caller.
+    bool running = false;
 };
 
 namespace
@@ -67,7 +69,7 @@ void HLRTThreadGroup::Start()
         // Below normal, so the main thread and rendering keep precedence. Set before the start:
         // the thread applies it as it starts, and nothing writes it while the thread runs.
         m_Threads[i]->SetPriority(Thread::kBelowNormalPriority);
-        m_Threads[i]->Run(&HLRTThreadGroup::WorkerMain, &slot);
+        slot.running = m_Threads[i]->Run(&HLRTThreadGroup::WorkerMain, &slot);
     }
 }
 
@@ -102,15 +104,22 @@ void HLRTThreadGroup::Stop()
 
 void HLRTThreadGroup::Execute(const gikit::ThreadGroupTask* tasks, const char*)
 {
-    // A group that is not started has no thread to wait for.
+    // A group that is not started has no thread to wait for; a worker the system refused would
+    // never signal, so the caller runs its task instead.
     for (int32_t i = 0; i < GetNumThreads() && size_t(i) < m_Slots.size() && m_Slots[i] != nullptr; ++i)
     {
+        if (!m_Slots[i]->running)
+        {
+            RunTask(tasks[i]);
+            continue;
+        }
         m_Slots[i]->currentTask = &tasks[i];
         ResetSemaphore(m_Slots[i]->done);
         m_Slots[i]->start->Signal();
     }
     for (int32_t i = 0; i < GetNumThreads() && size_t(i) < m_Slots.size() && m_Slots[i] != nullptr; ++i)
-        m_Slots[i]->done->WaitForSignal();
+        if (m_Slots[i]->running)
+            m_Slots[i]->done->WaitForSignal();
 }
 
 void HLRTThreadGroup::RunTask(const gikit::ThreadGroupTask& task)

@@ -1,6 +1,7 @@
 #include "Platform/Enlighten/KitMultithreadUpdateManager.h"
 #include "Platform/Enlighten/KitSolver.h"
 #include "Platform/Enlighten/KitWorkspaces.h"
+#include "Tests/Platform/Enlighten/ScopedKitAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,6 @@ class KitSolverTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InstallAllocator(&m_Allocator);
         m_Core.systemGuid = {4, 5};
         m_Core.outputWidth = 4;
         m_Core.outputHeight = 2;
@@ -95,13 +95,10 @@ protected:
         m_Materials.materialIdentities.assign(2 * kMaterialIdentitySize, 0);
         m_Materials.materialIdentities[kMaterialIdentitySize] = 1; // the second material's identity
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
-        UninstallAllocator();
-    }
+    void TearDown() override { EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty()); }
 
     Allocator m_Allocator;
+    ScopedKitAllocator m_KitAllocator{&m_Allocator};
     RadiosityCore m_Core;
     InputWorkspace m_Workspace;
     AlbedoMaterialData m_Materials;
@@ -186,6 +183,20 @@ TEST_F(KitSolverTest, ASystemsTexelsAreItsClusterAlbedoTimesTheArrivingLight)
     EXPECT_EQ(system.GetUpdatedOutputs(), kIrradianceOutputFlag | kDirectionalityOutputFlag);
     EXPECT_EQ(system.notices, 1);
     EXPECT_FALSE(system.NeedsSolve());
+}
+
+// A texture whose rows are narrower than the output is left alone rather than written over.
+TEST_F(KitSolverTest, ATextureWithRowsNarrowerThanTheOutputIsNotWritten)
+{
+    m_Core.outputWidth = kSolverPitchTexels + 1;
+    SolverManager manager;
+    ASSERT_TRUE(manager.AddSystem(manager.AllocateSystem(&m_Core, &m_Workspace, nullptr, kIrradianceOutputFlag)));
+    SolverSystem& system = *manager.last;
+    system.AttachOutputTextures();
+    SolveSystem(system, Float4{1, 1, 1, 1}, {});
+    const std::vector<uint8_t>& pixels = system.textures[kIrradianceOutput]->pixels;
+    EXPECT_EQ(pixels, std::vector<uint8_t>(pixels.size(), 0xCD));
+    EXPECT_EQ(system.textures[kIrradianceOutput]->writes, 0);
 }
 
 TEST_F(KitSolverTest, ProbesTakeTheEnvironmentAsAmbientAndNothingFromABlackLight)

@@ -21,11 +21,13 @@
 #include "Tests/Platform/Enlighten/KitTestStream.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Support/LogEntryRecorder.h"
+#include "Tests/Support/RuntimeTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 #include "Tests/Support/SerializedFileTestBase.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -64,6 +66,11 @@ SubShader {
     Cull Off
     Pass {
         Tags { "LightMode"="Meta" }
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 2 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 3 } }
+    }
+    Pass {
+        Tags { "LightMode"="Meta" }
         ZWrite Off
         ZTest Always
         Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
@@ -75,8 +82,32 @@ Fallback Off
 )shader";
 // clang-format on
 
-const EngineShaderSource kMetaShaderSource = {"Hidden/Test GI Meta", kMetaProgramText, kMetaShaderText,
-                                              EngineShaderSource::kGLSLES100};
+// An earlier meta pass: the render must take the last one.
+const char kEarlierMetaProgramText[] = R"glsl(
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+void main() {
+    gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0);
+}
+#endif
+)glsl";
+const char* const kEarlierMetaPrograms[] = {kEarlierMetaProgramText};
+
+const EngineShaderSource kMetaShaderSource = {"Hidden/Test GI Meta",
+                                              kMetaProgramText,
+                                              kMetaShaderText,
+                                              EngineShaderSource::kGLSLES100,
+                                              nullptr,
+                                              nullptr,
+                                              nullptr,
+                                              kEarlierMetaPrograms,
+                                              1};
 
 constexpr int32_t kAlbedoRenderWidth = 8;
 constexpr int32_t kAlbedoRenderHeight = 4;
@@ -196,7 +227,14 @@ TEST_F(FastAlbedoUpdatesDeviceTest, TwoChartsRenderDilateWithinTheirChartAndRedu
     std::vector<uint8_t> albedo(size_t(kAlbedoRenderWidth / 2) * (kAlbedoRenderHeight / 2) * 4, 0xEE);
     ASSERT_TRUE(RenderGIAlbedo(kAlbedoRenderWidth, kAlbedoRenderHeight, renderList, albedo.data(), 1, 1, kGIMetaAlbedo,
                                true, &charts));
-    EXPECT_EQ(ReducedTexel(albedo, 0, 0), (std::vector<int>{200, 100, 40, 255})) << "covered";
+    EXPECT_EQ(ReducedTexel(albedo, 0, 0), (std::vector<int>{200, 100, 40, 255})) << "covered, by the last meta pass";
+    const FastPropertyName maxOutput(FastPropertyName::LookupOrRegister("kestrum_MaxOutputValue"));
+    const ShaderPropertySheet& globals = GetGlobalShaderState().properties;
+    const int maxOutputOffset = globals.FindFloatOffset(maxOutput);
+    ASSERT_GE(maxOutputOffset, 0);
+    float maxOutputValue = 0.0f;
+    std::memcpy(&maxOutputValue, globals.GetValueData(maxOutputOffset), sizeof(float));
+    EXPECT_FLOAT_EQ(maxOutputValue, 0.97f);
     EXPECT_EQ(ReducedTexel(albedo, 2, 0), (std::vector<int>{20, 60, 240, 255})) << "covered";
     // Columns 2 (filled from chart 1) and 3 (two steps away, beside chart 2's surface: empty).
     ExpectNearTexel(ReducedTexel(albedo, 1, 0), {100, 50, 20, 127}, "half filled");
@@ -210,6 +248,29 @@ TEST_F(FastAlbedoUpdatesDeviceTest, TwoChartsRenderDilateWithinTheirChartAndRedu
                                  kGIMetaRealtimeEmission, true, &charts));
     EXPECT_EQ(ReducedTexel(emission, 0, 0), (std::vector<int>{0, 0, 0, 0})) << "not a realtime emitter";
     EXPECT_EQ(ReducedTexel(emission, 2, 0), (std::vector<int>{128, 64, 32, 255}));
+}
+
+// A slot without a material falls back to the default material; without a meta pass there either
+// the slot is skipped, said once per slot and draw, and nothing reaches the image.
+TEST_F(FastAlbedoUpdatesDeviceTest, ASlotWithoutAnyMetaPassIsSkippedAndSaidSo)
+{
+    RealDevice real(kGfxLevelES3);
+    ASSERT_TRUE(real.IsValid());
+    AlbedoScene scene(real);
+    GIRenderListEntry entry =
+        scene.AddSurface(ColorRGBAf(1, 1, 1, 1), ColorRGBAf(0, 0, 0, 1), 0, Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+    auto* renderer = static_cast<MeshRenderer*>(InstanceIDToObject(entry.instanceID));
+    renderer->SetMaterial(0, 0);
+    Renderer::ProcessPendingRenderers(false);
+    ConsoleCapture console;
+    std::vector<uint8_t> albedo(size_t(kAlbedoRenderWidth / 2) * (kAlbedoRenderHeight / 2) * 4, 0xEE);
+    ASSERT_TRUE(RenderGIAlbedo(kAlbedoRenderWidth, kAlbedoRenderHeight, {entry}, albedo.data(), 1, 1, kGIMetaAlbedo,
+                               true, nullptr));
+    if (FindMetaPass(*GetDefaultStandardMaterial()) >= 0)
+        GTEST_SKIP() << "the default material has a meta pass here";
+    EXPECT_EQ(console.Count("GI: material does not have Meta pass, and could not find default material."), 2)
+        << "the plain and the wireframe draw";
+    EXPECT_EQ(albedo, std::vector<uint8_t>(albedo.size(), 0));
 }
 
 TEST_F(FastAlbedoUpdatesDeviceTest, AlbedoRefusesTheNullDevice)

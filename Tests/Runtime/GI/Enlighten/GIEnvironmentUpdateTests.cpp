@@ -8,6 +8,7 @@
 #include "Runtime/Rendering/Lighting/GISettings.h"
 #include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Material.h"
+#include "Tests/Platform/Enlighten/ScopedKitAllocator.h"
 #include "Tests/Runtime/GI/Enlighten/GISceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +42,11 @@ protected:
     void SetUp() override
     {
         GISceneTest::SetUp();
-        gikit::InstallAllocator(&m_Allocator);
         m_Guid.second = 8;
     }
     void TearDown() override
     {
         m_Kit.Flush();
-        gikit::UninstallAllocator();
         GISceneTest::TearDown();
     }
     void Update()
@@ -58,6 +57,7 @@ protected:
     const float* Texel(int face, int index) const { return m_Buffer.GetData() + (face * 64 + index) * 4; }
 
     gikit::Allocator m_Allocator;
+    gikit::test::ScopedKitAllocator m_KitAllocator{&m_Allocator};
     EnvironmentRecordingKit m_Kit;
     GISettings m_GI;
     Hash128 m_Guid;
@@ -148,6 +148,20 @@ TEST_F(GIEnvironmentUpdateTest, AFailedSkyboxCaptureRemovesTheEnvironmentAndKeep
     EXPECT_FALSE(m_Kit.HasEnvironment());
     EXPECT_TRUE(m_LastHash.IsValid());
     DeleteObjectImmediately(skybox);
+
+    // A cube that cannot be had (no bytes at this resolution) is not written: no environment.
+    ambient.mode = 3;
+    ambient.skybox = PPtr<Object>();
+    SetAmbient(ambient);
+    Update();
+    ASSERT_TRUE(m_Kit.HasEnvironment());
+    ambient.intensity = 0.5f;
+    SetAmbient(ambient);
+    UpdateEnvironment(&m_Kit, m_GI, m_RenderSettings, m_Guid, 0, m_Buffer, m_LastHash);
+    m_Kit.Flush();
+    EXPECT_FALSE(m_Kit.HasEnvironment());
+    EXPECT_EQ(m_Buffer.GetData(), nullptr);
+    EXPECT_EQ(m_Buffer.GetSize(), 0u);
 }
 
 TEST_F(GIEnvironmentUpdateTest, CapturedFacesConvertBytesAndFloatsToLinearColour)

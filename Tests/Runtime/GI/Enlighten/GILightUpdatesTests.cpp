@@ -6,6 +6,7 @@
 #include "Runtime/GI/Enlighten/GIChangeDetection.h"
 #include "Runtime/GI/Enlighten/KitGuidConversion.h"
 #include "Runtime/Rendering/Lighting/Light.h"
+#include "Tests/Platform/Enlighten/ScopedKitAllocator.h"
 #include "Tests/Runtime/GI/Enlighten/GISceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +34,10 @@ protected:
 class GILightUpdatesTest : public GISceneTest
 {
 protected:
-    void SetUp() override
-    {
-        GISceneTest::SetUp();
-        gikit::InstallAllocator(&m_Allocator);
-    }
+    void SetUp() override { GISceneTest::SetUp(); }
     void TearDown() override
     {
         m_Kit.Flush();
-        gikit::UninstallAllocator();
         GISceneTest::TearDown();
     }
     const gikit::SolverLight* KitLight(const Hash128& hash)
@@ -52,6 +48,7 @@ protected:
     }
 
     gikit::Allocator m_Allocator;
+    gikit::test::ScopedKitAllocator m_KitAllocator{&m_Allocator};
     LightRecordingKit m_Kit;
     GILightList m_Current;
     GILightFalloffTable m_Falloff;

@@ -3,208 +3,25 @@
 
 #include "Runtime/GI/Enlighten/RealtimeGIUpdate.h"
 
-#include "Platform/Enlighten/KitMemory.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
-#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
-#include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GI/Enlighten/AtlasedSystem.h"
-#include "Runtime/GI/Enlighten/EnlightenRuntimeManager.h"
+#include "Runtime/GI/Enlighten/GIAlbedoUpload.h"
 #include "Runtime/GI/Enlighten/GIChangeDetection.h"
-#include "Runtime/GI/Enlighten/GIDataFiles.h"
-#include "Runtime/GI/Enlighten/HLRTManager.h"
 #include "Runtime/GI/Enlighten/KitGuidConversion.h"
-#include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/ObjectModel/Managers/ManagerSlotTable.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
-#include "Runtime/Rendering/Lighting/Light.h"
-#include "Runtime/Rendering/Lighting/LightProbes.h"
-#include "Runtime/Rendering/Lighting/LightmapSettings.h"
-#include "Runtime/Rendering/Textures/SharedTextureData.h"
-#include "Runtime/Rendering/Textures/Texture2D.h"
-#include "Tests/Platform/Enlighten/KitTestStream.h"
-#include "Tests/Runtime/GI/Enlighten/GISceneTestSupport.h"
-#include "Tests/Runtime/Rendering/Textures/TextureTestFixture.h"
-#include "Tests/Support/FakeFileSystemHandler.h"
-#include "Tests/Support/FileSystemTestSupport.h"
-#include "Tests/Support/LogEntryRecorder.h"
-#include "Tests/Support/SerializedFileTestBase.h"
-#include "Tests/Support/TransferTestSupport.h"
+#include "Runtime/Rendering/Lighting/RenderSettings.h"
+#include "Tests/Runtime/GI/Enlighten/GIFrameTestScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <future>
-#include <memory>
-#include <string>
 
 using namespace kestrum::test;
 
 namespace
 {
-using gikit::test::ByteWriter;
-
-constexpr const char* kFrameSceneFolder = "archive:/Frame/GI/Level";
-constexpr int32_t kFrameOutputSide = 4;
-
-// Stored lightmap settings: empty mapping, no probes, the GI switches and the CPU share.
-Bytes FrameLightmapSettings(bool realtime, int32_t usage)
-{
-    ByteWriter writer;
-    for (int i = 0; i < 8; ++i)
-        writer.Put(int32_t(0));
-    writer.Put(int32_t(0)).Put(int32_t(LightmapSettings::kCombinedDirectional));
-    writer.Put(1.0f).Put(1.0f).Put(1.0f).Put(1.0f).Put(uint32_t(0));
-    writer.Put(uint8_t(1)).Put(uint8_t(realtime ? 1 : 0)).Put(uint8_t(0)).Put(uint8_t(0));
-    writer.Put(usage);
-    return writer.Bytes();
-}
-
-int CountFrameMessages(const LogEntryRecorder& log, const std::string& text)
-{
-    int count = 0;
-    for (const LogEntryRecorder::Entry& entry : log.Entries())
-        if (entry.message.find(text) != std::string::npos)
-            ++count;
-    return count;
-}
-
-ByteWriter FrameKitHeader(uint32_t version)
-{
-    ByteWriter writer;
-    writer.Put(gikit::kDataMagic).Put(version);
-    return writer;
-}
-
-class RealtimeGIUpdateTest : public GISceneTest
-{
-protected:
-    void SetUp() override
-    {
-        GISceneTest::SetUp();
-        m_Textures.Install(m_Device);
-        GetFileSystem()->Mount(&m_Archive);
-        gikit::InstallAllocator(&m_Allocator);
-        m_Settings = std::make_unique<Produced<LightmapSettings>>();
-        UseSettings(true, 25);
-        SetManagerInSlot(kLightmapSettingsSlot, m_Settings->object);
-        m_System.first = 0x51;
-        m_System.second = 0x1111;
-        m_Data.first = 0x51;
-        m_Data.second = 0x2222;
-        m_ProbeSet.first = 0x61;
-        m_Instance.first = 0xABCD;
-        WriteSceneData();
-        m_Manager = std::make_unique<EnlightenRuntimeManager>();
-        m_Manager->SyncWithSceneMapping(kFrameSceneFolder);
-    }
-    void TearDown() override
-    {
-        m_Manager.reset();
-        EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
-        SetManagerInSlot(kLightmapSettingsSlot, nullptr);
-        m_Probes.reset();
-        m_Settings.reset();
-        gikit::UninstallAllocator();
-        GetFileSystem()->Unmount(&m_Archive);
-        m_Textures.Restore();
-        GISceneTest::TearDown();
-    }
-
-    void UseSettings(bool realtime, int32_t usage)
-    {
-        ReadStreamed<StreamedReader>(**m_Settings, FrameLightmapSettings(realtime, usage));
-    }
-
-    void AddFrameFile(const Hash128& hash, const char* kind, const ByteWriter& contents)
-    {
-        const std::vector<uint8_t> bytes = contents.Bytes();
-        m_Archive.AddFile(std::string(kFrameSceneFolder) + "/" + GIDataFileName(hash, kind),
-                          std::string(bytes.begin(), bytes.end()));
-    }
-
-    // One system of 4 x 4 texels and two clusters, whose second material is the renderer
-    // instance's; one probe set of one probe at the origin.
-    void WriteSceneData()
-    {
-        const gikit::Guid guid = ToKitGuid(m_System);
-        AddFrameFile(m_Data, "iws.neo",
-                     FrameKitHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(int32_t(5)).Put(int32_t(2)));
-        AddFrameFile(m_Data, "vis", ByteWriter().Put(uint32_t(1)).Put(uint8_t(7)));
-        ByteWriter materials =
-            FrameKitHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(2)).Put(int32_t(2));
-        materials.Fill(32, 0).Put(m_Instance).Fill(16, 0);
-        AddFrameFile(m_Data, "caw", materials);
-        AddFrameFile(m_Data, "rsc.neo",
-                     FrameKitHeader(gikit::kRadiosityCoreVersion)
-                         .Put(guid)
-                         .Put(int32_t(5))
-                         .Put(kFrameOutputSide)
-                         .Put(kFrameOutputSide)
-                         .Put(kFrameOutputSide)
-                         .Put(kFrameOutputSide));
-        AddFrameFile(m_Data, "rgb", ByteWriter().Put(int32_t(1)).Put(int32_t(1)).Put(uint32_t(0xFF808080)));
-        AddFrameFile(m_Data, "ecm", ByteWriter().Put(int32_t(0)).Put(int32_t(0)));
-        AddFrameFile(m_ProbeSet, "rpc.neo",
-                     FrameKitHeader(gikit::kProbeSetCoreVersion).Put(ToKitGuid(m_ProbeSet)).Put(int32_t(5)).Put(1));
-        AddFrameFile(m_ProbeSet, "pos", ByteWriter().Put(uint32_t(1)).Fill(16, 0));
-
-        EnlightenSceneMapping& mapping = (*m_Settings)->GetSceneMapping();
-        EnlightenSystemInformation system;
-        system.inputSystemHash = m_System;
-        system.radiositySystemHash = m_Data;
-        mapping.m_Systems.push_back(system);
-        EnlightenSystemAtlasInformation atlas;
-        atlas.atlasSize = 8;
-        atlas.atlasHash.first = 0xA1;
-        mapping.m_SystemAtlases.push_back(atlas);
-        mapping.m_Probesets.push_back(m_ProbeSet);
-        m_Probes = std::make_unique<Produced<LightProbes>>();
-        (*m_Settings)->SetLightProbes(PPtr<Object>((*m_Probes)->GetInstanceID()));
-        LightProbeData& probes = (*m_Probes)->GetData();
-        ProbeSetIndex index;
-        index.m_Hash = m_ProbeSet;
-        index.m_Offset = 0;
-        index.m_Size = 1;
-        probes.m_ProbeSets.push_back(index);
-        probes.m_Positions.push_back(Vector3f(0, 0, 0));
-    }
-
-    HLRTManager& Kit() { return *m_Manager->GetUpdateManager(); }
-    // One frame, then every queued kit command and run.
-    void Frame()
-    {
-        UpdateRealtimeGI(*m_Manager);
-        Kit().Flush();
-    }
-    const uint8_t* IrradianceTexel(int32_t x, int32_t y)
-    {
-        Texture2D* texture = m_Manager->GetAtlasOutputTexture(m_Data, 0);
-        EXPECT_NE(texture, nullptr);
-        return texture->GetWritableTextureData()->GetPixels() + (size_t(y) * 8 + x) * 4;
-    }
-    // Holds the kit's update thread in a command until the returned promise is kept.
-    std::shared_ptr<std::promise<void>> HoldKit()
-    {
-        auto gate = std::make_shared<std::promise<void>>();
-        std::shared_future<void> opened = gate->get_future().share();
-        Kit().Submit([opened](gikit::UpdateManager&) { opened.wait(); });
-        return gate;
-    }
-
-    RecordingGfxDevice m_Device;
-    TextureDeviceSetup m_Textures;
-    ScopedFileSystem m_FileSystem;
-    FakeFileSystemHandler m_Archive{"archive:/"};
-    gikit::Allocator m_Allocator;
-    std::unique_ptr<Produced<LightmapSettings>> m_Settings;
-    std::unique_ptr<Produced<LightProbes>> m_Probes;
-    std::unique_ptr<EnlightenRuntimeManager> m_Manager;
-    Hash128 m_System;
-    Hash128 m_Data;
-    Hash128 m_ProbeSet;
-    Hash128 m_Instance;
-};
+using RealtimeGIUpdateTest = GIFrameTest;
 }
 
 // One directional light and a flat sky: the atlas texels are the surface (white until an albedo
@@ -356,4 +173,27 @@ TEST_F(RealtimeGIUpdateTest, DirtyTexturesUploadOnceAndUnusedAtlasRecordsGo)
     Frame();
     EXPECT_EQ(m_Manager->GetAtlasTextures().Find(placement.atlasHash), nullptr);
     EXPECT_NE(m_Manager->GetAtlasTextures().Find(Hash128{0xA1, 0}), nullptr);
+}
+
+// The recording device reads nothing back: the render fails, and what the system had stays.
+TEST_F(RealtimeGIUpdateTest, AFailedAlbedoRenderKeepsThePreviousImagesAndQueuesNoUpload)
+{
+    RadiosityData* data = m_Manager->GetDataStore().FindRadiosityData(m_Data);
+    ASSERT_NE(data, nullptr);
+    uint8_t* albedo = data->GetAlbedoTextureData();
+    uint8_t* emissive = data->GetEmissiveTextureData();
+    ASSERT_NE(albedo, nullptr);
+    ASSERT_NE(emissive, nullptr);
+    std::memset(albedo, 0x5A, kFrameOutputSide * kFrameOutputSide * 4);
+    std::memset(emissive, 0x3C, kFrameOutputSide * kFrameOutputSide * 4);
+    m_Manager->GetPendingAlbedoUploads().Clear();
+    EXPECT_FALSE(RenderSystemAlbedoAndEmission(m_Manager.get(), m_System));
+    EXPECT_FALSE(m_Manager->RenderSystemAlbedo(m_System));
+    EXPECT_TRUE(m_Manager->GetPendingAlbedoUploads().Empty());
+    EXPECT_EQ(albedo[0], 0x5A);
+    EXPECT_EQ(emissive[kFrameOutputSide * kFrameOutputSide * 4 - 1], 0x3C);
+    EXPECT_FALSE(RenderSystemAlbedoAndEmission(nullptr, m_System));
+    Hash128 unknown;
+    unknown.first = 0x77;
+    EXPECT_FALSE(RenderSystemAlbedoAndEmission(m_Manager.get(), unknown));
 }
