@@ -18,7 +18,9 @@
 #include "Runtime/Rendering/Textures/Texture2D.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -369,7 +371,9 @@ bool EnlightenRuntimeManager::AddProbeSet(const Hash128& dataHash)
                      FormatHash128(dataHash).c_str(), data->core->probeCount, positions.size());
         return false;
     }
-    float* output = m_ProbeOutput.empty() ? nullptr : m_ProbeOutput[static_cast<size_t>(offset)].sh;
+    // A set of no probes may start at the end of the buffer; a buffer of none gives no output.
+    static_assert(std::is_standard_layout_v<SphericalHarmonicsL2> && offsetof(SphericalHarmonicsL2, sh) == 0);
+    float* output = m_ProbeOutput.empty() ? nullptr : reinterpret_cast<float*>(m_ProbeOutput.data() + offset);
     gikit::ProbeSet* probeSet = m_UpdateManager->AllocateProbeSet(
         data->core.get(), positions.empty() ? nullptr : positions.data(), kProbeCoefficientCount, output);
     if (probeSet == nullptr)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ using namespace kestrum::test;
 namespace
 {
 using gikit::test::ByteWriter;
+using gikit::test::KitDataHeader;
 }
 
 // Scene A, then B added, then A and B unloaded: each file is read once, the kit holds exactly the
@@ -172,6 +174,55 @@ TEST_F(EnlightenRuntimeManagerTest, EachFailureIsLoggedByHashAndLeavesTheItemOut
     EXPECT_GT(m_Archive.OpenAttempts(), opens);
     ASSERT_EQ((*m_Settings)->GetDynamicLightmapTextures().size(), 1u);
     EXPECT_EQ((*m_Settings)->GetDynamicLightmapTextures()[0].lightmap, 0u);
+}
+
+// What the kit refuses to allocate or register is logged by data hash; a second system or probe set
+// of a GUID the kit holds already leaves the first one registered.
+TEST_F(EnlightenRuntimeManagerTest, KitRefusalsAreLoggedAndKeepWhatIsRegistered)
+{
+    const ManagedSystem first = ManagedSystemNumber(0x80);
+    ManagedSystem sameGuid = ManagedSystemNumber(0x81);
+    sameGuid.guid = first.guid;
+    const ManagedSystem mismatched = ManagedSystemNumber(0x82);
+    AddSystemFiles(kFolderOfSceneA, first);
+    AddSystemFiles(kFolderOfSceneA, sameGuid);
+    AddSystemFiles(kFolderOfSceneA, mismatched);
+    // The workspace of another system: the kit allocates nothing for the pair.
+    AddFile(kFolderOfSceneA, mismatched.data, "iws.neo",
+            KitDataHeader(gikit::kInputWorkspaceVersion).Put(gikit::Guid{9, 9}).Put(int32_t(5)).Put(int32_t(2)));
+    AddAtlasToMapping(0xB2, 16, 0);
+    for (const ManagedSystem& system : {first, sameGuid, mismatched})
+        AddSystemToMapping(system, 0, 0, 0);
+    const ManagedSystem probes = ManagedSystemNumber(0x83);
+    ManagedSystem probesSameGuid = ManagedSystemNumber(0x84);
+    probesSameGuid.guid = probes.guid;
+    const ManagedSystem noProbes = ManagedSystemNumber(0x85);
+    AddProbeSetFiles(kFolderOfSceneA, probes, 1);
+    AddProbeSetFiles(kFolderOfSceneA, probesSameGuid, 1);
+    AddProbeSetFiles(kFolderOfSceneA, noProbes, 0);
+    for (const ManagedSystem& probeSet : {probes, probesSameGuid, noProbes})
+        Mapping().m_Probesets.push_back(probeSet.data);
+    SetSceneProbes({{probes.data, 1}, {probesSameGuid.data, 1}, {noProbes.data, 0}});
+
+    LogEntryRecorder log;
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    // Each registration pass of the synchronisation tries again and says so again.
+    std::set<std::string> messages;
+    for (const LogEntryRecorder::Entry& entry : log.Entries())
+        messages.insert(entry.message);
+    const std::set<std::string> expected = {
+        "Error adding Enlighten system " + FormatHash128(sameGuid.data) + ": Failed to add system to manager.",
+        "Error adding Enlighten system " + FormatHash128(mismatched.data) + ": Failed to allocate system.",
+        "Error adding Enlighten probe set: Failed to add probe set " + FormatHash128(probesSameGuid.data) +
+            " to update manager.",
+    };
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(m_Manager->FindDataHash(first.guid), first.data);
+    EXPECT_NE(Kit().FindSystem(ToKitGuid(first.guid)), nullptr);
+    EXPECT_EQ(m_Manager->FindDataHash(probes.guid), probes.data);
+    EXPECT_EQ(Kit().FindProbeSet(ToKitGuid(probes.guid))->GetOutput(), m_Manager->GetProbeOutput()[0].sh);
+    // The set of no probes at the end of the buffer is registered with no room of its own.
+    EXPECT_NE(m_Manager->FindRegisteredProbeSet(noProbes.guid), nullptr);
 }
 
 // The probe output follows the scene's probe count; sets registered before it grew write into the
