@@ -118,37 +118,27 @@ bool RadiosityData::CreateSurfaceInputs()
 
 uint8_t* RadiosityData::GetAlbedoTextureData()
 {
-    if (!m_AlbedoTextureData)
-        CreateSurfaceInputs();
-    return m_AlbedoTextureData.get();
+    return MadeOnDemand(m_AlbedoTextureData);
 }
 
 uint8_t* RadiosityData::GetEmissiveTextureData()
 {
-    if (!m_EmissiveTextureData)
-        CreateSurfaceInputs();
-    return m_EmissiveTextureData.get();
+    return MadeOnDemand(m_EmissiveTextureData);
 }
 
 gikit::AlbedoBuffer* RadiosityData::GetAlbedoBuffer()
 {
-    if (!m_AlbedoBuffer)
-        CreateSurfaceInputs();
-    return m_AlbedoBuffer.get();
+    return MadeOnDemand(m_AlbedoBuffer);
 }
 
 gikit::EmissionBuffer* RadiosityData::GetEmissiveBuffer()
 {
-    if (!m_EmissiveBuffer)
-        CreateSurfaceInputs();
-    return m_EmissiveBuffer.get();
+    return MadeOnDemand(m_EmissiveBuffer);
 }
 
 gikit::DynamicMaterialWorkspace* RadiosityData::GetDynamicMaterialWorkspace()
 {
-    if (!m_DynamicMaterialWorkspace)
-        CreateSurfaceInputs();
-    return m_DynamicMaterialWorkspace.get();
+    return MadeOnDemand(m_DynamicMaterialWorkspace);
 }
 
 bool GIDataStore::LoadInputWorkspace(std::string_view folder, const Hash128& hash)

@@ -58,6 +58,13 @@ struct RadiosityData
 
 private:
     bool CreateSurfaceInputs();
+    template<typename T>
+    T* MadeOnDemand(gikit::KitPtr<T>& member)
+    {
+        if (!member)
+            CreateSurfaceInputs();
+        return member.get();
+    }
 
     gikit::KitPtr<uint8_t> m_AlbedoTextureData;
     gikit::KitPtr<uint8_t> m_EmissiveTextureData;
