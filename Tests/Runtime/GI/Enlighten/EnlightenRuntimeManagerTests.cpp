@@ -411,3 +411,30 @@ TEST_F(EnlightenRuntimeManagerTest, ASceneUnloadOfTheLightmapSettingsReachesTheM
     EXPECT_EQ(m_Manager->GetRegisteredSystemCount(), 0u);
     EXPECT_EQ(m_Manager->GetDataStore().FindRadiosityData(system.data), nullptr);
 }
+
+// The manager's end frees what it made: the atlas textures, the cube maps the kit asked for (which it
+// was never handed) and every kit object but none of the scene's.
+TEST_F(EnlightenRuntimeManagerTest, TheManagersEndDestroysItsTexturesAndCubeMaps)
+{
+    const ManagedSystem system = ManagedSystemNumber(0x90);
+    AddSystemFiles(kFolderOfSceneA, system);
+    AddAtlasToMapping(0xC9, 8, 0);
+    AddSystemToMapping(system, 0, 0, 0);
+    SetSceneProbes({});
+    m_Manager->SyncWithSceneMapping(kFolderOfSceneA);
+    Texture2D* irradiance = m_Manager->GetAtlasOutputTexture(system.data, 0);
+    ASSERT_NE(irradiance, nullptr);
+    const int32_t textureID = irradiance->GetInstanceID();
+    gikit::GpuTextureAllocator* allocator = m_Manager->GetUpdateManager()->GetProperties().gpuTextureAllocator;
+    ASSERT_NE(allocator, nullptr);
+    EXPECT_EQ(allocator->CreateCubeMapTexture(8), nullptr);
+    const std::vector<int32_t> cubemaps = static_cast<KestrumGPUTextureAllocator*>(allocator)->GetCubemapInstanceIDs();
+    ASSERT_EQ(cubemaps.size(), 1u);
+    ASSERT_NE(InstanceIDToObject(cubemaps[0]), nullptr);
+
+    m_Manager.reset();
+    EXPECT_EQ(InstanceIDToObject(textureID), nullptr);
+    EXPECT_EQ(InstanceIDToObject(cubemaps[0]), nullptr);
+    EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
+    EXPECT_NE(InstanceIDToObject((*m_Probes)->GetInstanceID()), nullptr);
+}
