@@ -261,9 +261,10 @@ void EnlightenRuntimeManager::SyncSystems(KeyedList<Hash128>& required, bool unl
         m_RegisteredSystems.erase(entry.guid);
         m_CurrentSystems.Erase(entry.key);
     }
+    bool changed = !removed.empty();
     for (const Hash128& hash : added)
-        AddSystem(hash);
-    if (m_UpdateManager != nullptr)
+        changed = AddSystem(hash) || changed;
+    if (changed && m_UpdateManager != nullptr)
         m_UpdateManager->UpdateAllSystems(kAllSystems);
     if (!unloadRemoved)
         return;
@@ -274,23 +275,23 @@ void EnlightenRuntimeManager::SyncSystems(KeyedList<Hash128>& required, bool unl
     }
 }
 
-void EnlightenRuntimeManager::AddSystem(const Hash128& dataHash)
+bool EnlightenRuntimeManager::AddSystem(const Hash128& dataHash)
 {
     const RadiosityData* data = m_DataStore.FindRadiosityData(dataHash);
     if (data == nullptr || data->system == nullptr)
     {
         WarningStringF("Error adding Enlighten system data: %s. RadiosityData is missing.",
                        FormatHash128(dataHash).c_str());
-        return;
+        return false;
     }
     if (m_UpdateManager == nullptr)
-        return;
+        return false;
     gikit::System* system = m_UpdateManager->AllocateSystem(data->system.get(), data->inputWorkspace.get(),
                                                             data->visibilityData.get(), kSystemOutputFlags);
     if (system == nullptr)
     {
         ErrorStringF("Error adding Enlighten system %s: Failed to allocate system.", FormatHash128(dataHash).c_str());
-        return;
+        return false;
     }
     const gikit::Guid kitGuid = system->GetGuid();
     // A refused system is freed by the kit; removing its GUID would take the system registered
@@ -299,7 +300,7 @@ void EnlightenRuntimeManager::AddSystem(const Hash128& dataHash)
     {
         ErrorStringF("Error adding Enlighten system %s: Failed to add system to manager.",
                      FormatHash128(dataHash).c_str());
-        return;
+        return false;
     }
     EnqueueSystemGuidParameter(*m_UpdateManager, kitGuid, &gikit::System::SetEnvironmentGuid,
                                ToKitGuid(m_EnvironmentGuid));
@@ -308,6 +309,7 @@ void EnlightenRuntimeManager::AddSystem(const Hash128& dataHash)
     m_RegisteredSystems[guid] = static_cast<AtlasedSystem*>(system);
     m_GuidToDataHash[guid] = dataHash;
     m_PendingAlbedoRenders.Insert(guid);
+    return true;
 }
 
 void EnlightenRuntimeManager::SyncProbeSets(KeyedList<Hash128>& required, bool unloadRemoved)

@@ -120,7 +120,7 @@ private:
     void LoadProbeSets(const std::string& folder, KeyedList<Hash128>& required);
     void SyncSystems(KeyedList<Hash128>& required, bool unloadRemoved);
     void SyncProbeSets(KeyedList<Hash128>& required, bool unloadRemoved);
-    void AddSystem(const Hash128& dataHash);
+    bool AddSystem(const Hash128& dataHash);
     bool AddProbeSet(const Hash128& dataHash);
     void RemoveAll(bool unload);
     void RemoveAllProbeSets();
