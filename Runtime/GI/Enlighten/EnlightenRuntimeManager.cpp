@@ -114,7 +114,8 @@ void EnlightenRuntimeManager::RecreateUpdateManager()
     if (m_UpdateManager == nullptr)
     {
         ErrorString("Error creating the Enlighten update manager: the kit could not allocate it.");
-        properties.m_ThreadGroup->Release();
+        if (properties.m_ThreadGroup != nullptr)
+            properties.m_ThreadGroup->Release();
         return;
     }
     ApplyGISettings(true);
