@@ -2,7 +2,8 @@
 # and compiles only the engine and test-support sources they reach (see ReachedSources.cmake).
 set(KESTRUM_CONCURRENCY_TEST_PATTERN "ConcurrencyTests\\.cpp$")
 # Test fixtures outside Tests/Support that concurrency tests use: compiled into their programs too.
-set(KESTRUM_CONCURRENCY_TEST_FIXTURES "Tests/Runtime/Animation/Bindings/BoundClipFixture\\.cpp$")
+set(KESTRUM_CONCURRENCY_TEST_FIXTURES
+    "Tests/Runtime/Animation/Bindings/BoundClipFixture\\.cpp$|Tests/Runtime/GI/Enlighten/(GIFrameTestScene|GISceneTestSupport)\\.cpp$")
 
 # What those tests need that no include line leads to, each a folder (its sources) or a file. A
 # reached object that needs one more fails the link, naming the symbol: its folder goes here.

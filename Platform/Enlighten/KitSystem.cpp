@@ -57,6 +57,20 @@ void System::AttachOutputTextures()
     }
 }
 
+void System::SetAlbedoData(const SystemAlbedoData& data)
+{
+    m_AlbedoData = data;
+    m_UpdateFlags |= kAlbedoChanged;
+}
+
+void System::MarkOutputsUpdated(uint32_t outputBits)
+{
+    m_Solved = true;
+    m_UpdateFlags = 0;
+    m_UpdatedOutputs |= outputBits;
+    OnOutputsUpdated();
+}
+
 GpuTexture* System::GetOutputTexture(int outputIndex) const
 {
     return outputIndex >= 0 && outputIndex < kOutputSlotCount ? m_OutputTextures[outputIndex] : nullptr;

@@ -18,7 +18,23 @@ constexpr uint32_t kIrradianceOutputFlag = 1u << kIrradianceOutput;
 constexpr uint32_t kDirectionalityOutputFlag = 1u << kDirectionalityOutput;
 
 // Bits of a system's update flags: what its next solve must take in again.
+constexpr uint32_t kSolveRequested = 1;
 constexpr uint32_t kEnvironmentChanged = 2;
+constexpr uint32_t kAlbedoChanged = 4;
+
+struct AlbedoBuffer;
+struct EmissionBuffer;
+
+// The surface inputs the host hands a system; the buffers stay the host's.
+struct SystemAlbedoData
+{
+    uint8_t reserved[16] = {};
+    const AlbedoBuffer* albedo = nullptr;
+    const EmissionBuffer* emission = nullptr;
+    uint64_t reserved2 = 0;
+    uint8_t enabled = 1;
+};
+static_assert(sizeof(SystemAlbedoData) == 48);
 
 // The format each output is written in.
 int32_t OutputFormat(int outputIndex);
@@ -51,8 +67,23 @@ public:
     GpuTexture* GetOutputTexture(int outputIndex) const;
     const VisibilityData* GetVisibility() const { return m_Visibility; }
 
+    // The surface inputs of the next solves; new ones make the next solve take them in.
+    virtual void SetAlbedoData(const SystemAlbedoData& data);
+    const SystemAlbedoData& GetAlbedoData() const { return m_AlbedoData; }
+    void RequestSolve() { m_UpdateFlags |= kSolveRequested; }
+    // A system solves once at first and then whenever its update flags are set.
+    bool NeedsSolve() const { return m_UpdateFlags != 0 || !m_Solved; }
+    // The solver wrote the outputs whose bits are set: the flags are kept for the host and the
+    // output hook runs, on the update thread.
+    void MarkOutputsUpdated(uint32_t outputBits);
+    uint32_t GetUpdatedOutputs() const { return m_UpdatedOutputs; }
+    // The host has handled the updated outputs whose bits are set.
+    void ClearUpdatedOutputs(uint32_t outputBits) { m_UpdatedOutputs &= ~outputBits; }
+
 protected:
     virtual GpuTexture* CreateOutputTexture(int outputIndex, int32_t format) = 0;
+    // New output was written into the textures of the updated outputs.
+    virtual void OnOutputsUpdated() {}
 
 private:
     const RadiosityCore& m_Core;
@@ -62,6 +93,9 @@ private:
     Guid m_EnvironmentGuid;
     uint32_t m_UpdateFlags = 0;
     GpuTexture* m_OutputTextures[kOutputSlotCount] = {};
+    SystemAlbedoData m_AlbedoData;
+    bool m_Solved = false;
+    uint32_t m_UpdatedOutputs = 0;
 };
 
 // A set of probes whose lighting the kit solves into the host's buffer of 27 floats per probe

@@ -47,6 +47,7 @@ bool UpdateManager::AddSystem(System* system)
         KitDelete(system);
         return false;
     }
+    system->AttachOutputTextures();
     Submit([system](UpdateManager& manager) { manager.m_Systems.emplace(system->GetGuid(), system); });
     return true;
 }
@@ -60,6 +61,11 @@ void UpdateManager::RemoveSystem(const Guid& guid)
         KitDelete(found->second);
         manager.m_Systems.erase(found);
     });
+}
+
+void UpdateManager::SetUpdateParameters(const UpdateParameters& parameters)
+{
+    Submit([parameters](UpdateManager& manager) { manager.m_Parameters = parameters; });
 }
 
 bool UpdateManager::AddProbeSet(ProbeSet* probeSet)
@@ -168,12 +174,10 @@ void UpdateManager::RunUpdateThread()
     }
 }
 
-// One update run: every registered system gets the output textures it lacks. Solving arrives with
-// the solver; until then the run writes no output.
+// One update run: the solve. Output textures were attached when the systems were registered.
 void UpdateManager::RunUpdate()
 {
-    for (auto& entry : m_Systems)
-        entry.second->AttachOutputTextures();
+    SolveRun();
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_RunInFlight = false;
     ++m_CompletedRuns;

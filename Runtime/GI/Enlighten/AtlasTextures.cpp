@@ -136,6 +136,20 @@ bool AtlasTextures::Release(const Hash128& atlasHash)
     return true;
 }
 
+void AtlasTextures::ReleaseAll()
+{
+    for (const Hash128& hash : GetAtlasHashes())
+        Release(hash);
+}
+
+std::vector<Hash128> AtlasTextures::GetAtlasHashes() const
+{
+    std::vector<Hash128> hashes;
+    for (const auto& entry : m_Records)
+        hashes.push_back(entry.first);
+    return hashes;
+}
+
 AtlasTextureRecord* AtlasTextures::Find(const Hash128& atlasHash)
 {
     auto found = m_Records.find(atlasHash);

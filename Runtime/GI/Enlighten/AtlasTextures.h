@@ -7,17 +7,18 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class Texture2D;
 
 // The output textures of one atlas, shared by every system placed in it: 0 irradiance of output
 // 0, 1 irradiance of output 1, 2 directionality (instance IDs, 0 until made). A texture marked
-// dirty has new CPU pixels to upload.
+// dirty has new CPU pixels to upload; the kit marks it from its update thread.
 struct AtlasTextureRecord
 {
     static constexpr int kTextureCount = 3;
     int32_t textures[kTextureCount] = {};
-    bool dirty[kTextureCount] = {};
+    std::atomic<bool> dirty[kTextureCount] = {};
     // System outputs writing into the record; it may be released only at 0.
     std::atomic<int32_t> userCount{1};
     std::atomic<int32_t> pendingCount{0};
@@ -53,8 +54,20 @@ public:
                            AtlasTextureRecord*& record);
     // Destroys the record's textures and forgets it; a record still in use is kept and logged.
     bool Release(const Hash128& atlasHash);
+    // Release for every record.
+    void ReleaseAll();
+    // The atlas hashes of the records, in order.
+    std::vector<Hash128> GetAtlasHashes() const;
     AtlasTextureRecord* Find(const Hash128& atlasHash);
     Texture2D* GetTexture(const AtlasTextureRecord& record, int textureIndex) const;
+    // Calls visit(atlas hash, record) for every record in atlas-hash order; visit must not add or
+    // release records.
+    template<class Visit>
+    void ForEachRecord(Visit&& visit)
+    {
+        for (auto& entry : m_Records)
+            visit(entry.first, *entry.second);
+    }
 
     // Bytes of one row of an atlas texture.
     static int32_t RowBytes(int32_t atlasSize) { return atlasSize * 4; }

@@ -5,6 +5,7 @@
 #include "Runtime/GI/Enlighten/KestrumGeoStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace
@@ -65,6 +66,79 @@ bool ProbeSetPositions::Read(gikit::Stream& stream)
     }
     m_Positions.swap(positions);
     return true;
+}
+
+namespace
+{
+// Bounds on sizes that come from the data files and no stream backs: a corrupt file must not make
+// the surface inputs allocate without limit.
+constexpr int64_t kMaxAlbedoTexels = int64_t(8192) * 8192;
+constexpr int32_t kMaxClusters = 1 << 22;
+
+gikit::KitPtr<uint8_t> ZeroedTextureBlock(int64_t bytes)
+{
+    gikit::KitPtr<uint8_t> block(static_cast<uint8_t*>(gikit::KitAllocate(size_t(bytes), 16, "width*height*4 16")));
+    if (block)
+        memset(block.get(), 0, size_t(bytes));
+    return block;
+}
+}
+
+bool RadiosityData::GetAlbedoResolution(int32_t& width, int32_t& height) const
+{
+    if (system == nullptr)
+        return false;
+    width = system->albedoWidth;
+    height = system->albedoHeight;
+    return true;
+}
+
+bool RadiosityData::CreateSurfaceInputs()
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (materialData == nullptr || inputWorkspace == nullptr || !GetAlbedoResolution(width, height))
+        return false;
+    const int64_t texels = int64_t(width) * int64_t(height);
+    if (width <= 0 || height <= 0 || texels > kMaxAlbedoTexels || inputWorkspace->clusterCount > kMaxClusters)
+    {
+        ErrorStringF("GI system data asks for an albedo image of %dx%d with %d clusters, which is out of range.", width,
+                     height, inputWorkspace->clusterCount);
+        return false;
+    }
+    m_DynamicMaterialWorkspace.reset(
+        gikit::KitNew<gikit::DynamicMaterialWorkspace>("dynamicMaterialWorkspaceSize 16", *materialData));
+    m_AlbedoBuffer.reset(gikit::KitNew<gikit::AlbedoBuffer>("albedoBuffersSize 16", *inputWorkspace));
+    m_EmissiveBuffer.reset(gikit::KitNew<gikit::EmissionBuffer>("emissiveBuffersSize 16", *inputWorkspace));
+    m_AlbedoTextureData = ZeroedTextureBlock(texels * 4);
+    m_EmissiveTextureData = ZeroedTextureBlock(texels * 4);
+    return m_DynamicMaterialWorkspace && m_AlbedoBuffer && m_EmissiveBuffer && m_AlbedoTextureData &&
+           m_EmissiveTextureData;
+}
+
+uint8_t* RadiosityData::GetAlbedoTextureData()
+{
+    return MadeOnDemand(m_AlbedoTextureData);
+}
+
+uint8_t* RadiosityData::GetEmissiveTextureData()
+{
+    return MadeOnDemand(m_EmissiveTextureData);
+}
+
+gikit::AlbedoBuffer* RadiosityData::GetAlbedoBuffer()
+{
+    return MadeOnDemand(m_AlbedoBuffer);
+}
+
+gikit::EmissionBuffer* RadiosityData::GetEmissiveBuffer()
+{
+    return MadeOnDemand(m_EmissiveBuffer);
+}
+
+gikit::DynamicMaterialWorkspace* RadiosityData::GetDynamicMaterialWorkspace()
+{
+    return MadeOnDemand(m_DynamicMaterialWorkspace);
 }
 
 bool GIDataStore::LoadInputWorkspace(std::string_view folder, const Hash128& hash)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Enlighten/KitData.h"
+#include "Platform/Enlighten/KitWorkspaces.h"
 #include "Runtime/GI/Enlighten/GIDataFiles.h"
 #include "Runtime/GI/Enlighten/KeyedList.h"
 
@@ -31,7 +32,9 @@ private:
     std::vector<ProbePosition> m_Positions;
 };
 
-// The loaded data of one system, each member null until its file was read.
+// The loaded data of one system, each member null until its file was read. The surface inputs
+// the albedo and emission renders fill are made together, on the first request of any of them,
+// once the core, the input workspace and the material data are loaded.
 struct RadiosityData
 {
     gikit::KitPtr<gikit::InputWorkspace> inputWorkspace;
@@ -40,6 +43,34 @@ struct RadiosityData
     gikit::KitPtr<gikit::AlbedoMaterialData> materialData;
     gikit::KitPtr<gikit::RGBXTexture> texture;
     std::unique_ptr<ChartMap> chartMap;
+
+    // Each makes the surface inputs first when its member is missing; null when they cannot be made.
+    uint8_t* GetAlbedoTextureData();
+    uint8_t* GetEmissiveTextureData();
+    gikit::AlbedoBuffer* GetAlbedoBuffer();
+    gikit::EmissionBuffer* GetEmissiveBuffer();
+    gikit::DynamicMaterialWorkspace* GetDynamicMaterialWorkspace();
+    // The texture data blocks as they are, never made here.
+    const uint8_t* PeekAlbedoTextureData() const { return m_AlbedoTextureData.get(); }
+    const uint8_t* PeekEmissiveTextureData() const { return m_EmissiveTextureData.get(); }
+    // The size of the albedo image the kit wants; false without a core.
+    bool GetAlbedoResolution(int32_t& width, int32_t& height) const;
+
+private:
+    bool CreateSurfaceInputs();
+    template<typename T>
+    T* MadeOnDemand(gikit::KitPtr<T>& member)
+    {
+        if (!member)
+            CreateSurfaceInputs();
+        return member.get();
+    }
+
+    gikit::KitPtr<uint8_t> m_AlbedoTextureData;
+    gikit::KitPtr<uint8_t> m_EmissiveTextureData;
+    gikit::KitPtr<gikit::DynamicMaterialWorkspace> m_DynamicMaterialWorkspace;
+    gikit::KitPtr<gikit::AlbedoBuffer> m_AlbedoBuffer;
+    gikit::KitPtr<gikit::EmissionBuffer> m_EmissiveBuffer;
 };
 
 struct ProbeSetData

@@ -2,10 +2,12 @@
 
 #include "Runtime/CoreServices/Initialization/RuntimeInitialization.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Modules/ModuleInterfaces.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/Formats/HDRDecodeValues.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Interfaces/IEnlighten.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
@@ -366,12 +368,16 @@ void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, Object* const* loadedO
     if (loadMode == kLoadAdditive || loadMode == kLoadAdditiveAsync)
     {
         MergeAdditiveScene(sceneHandle, loadedObjects, count);
-        return;
     }
-    m_EnlightenSceneMapping.ResetSceneRanges(sceneHandle);
-    m_LightmapRanges.clear();
-    if (!m_Lightmaps.empty())
-        AppendSceneRange(m_LightmapRanges, sceneHandle, 0, static_cast<int32_t>(m_Lightmaps.size()));
+    else
+    {
+        m_EnlightenSceneMapping.ResetSceneRanges(sceneHandle);
+        m_LightmapRanges.clear();
+        if (!m_Lightmaps.empty())
+            AppendSceneRange(m_LightmapRanges, sceneHandle, 0, static_cast<int32_t>(m_Lightmaps.size()));
+    }
+    if (IEnlighten* realtimeGI = GetEnlightenRuntimeManager())
+        realtimeGI->LoadSceneData(sceneHandle);
 }
 
 void LightmapSettings::OnSceneLoaded(int32_t sceneHandle, const PostLoadAwakeQueue& awakeQueue, int32_t loadMode)
@@ -439,6 +445,9 @@ void LightmapSettings::OnSceneUnloaded(int32_t sceneHandle)
             dynamicShift.threshold = static_cast<int64_t>(static_cast<uint32_t>(packed & 0xFFFFFFFF));
             dynamicShift.shift = static_cast<int32_t>(packed >> 32);
         }
+        // Nothing is read: the GI data the remaining scenes need is loaded already.
+        if (IEnlighten* realtimeGI = GetEnlightenRuntimeManager())
+            realtimeGI->SyncWithSceneMapping("");
     }
     const LightmapIndexShift staticShift = RemoveLightmapsOfScene(sceneHandle);
     if (staticShift.shift == 0 && dynamicShift.shift == 0)

@@ -25,16 +25,9 @@ protected:
 
 constexpr Guid kKitDataGuid{0x0102030405060708ull, 0x1112131415161718ull};
 
-ByteWriter KitHeader(uint32_t version)
-{
-    ByteWriter writer;
-    writer.Put(kDataMagic).Put(version);
-    return writer;
-}
-
 std::vector<uint8_t> RadiosityCoreBytes()
 {
-    return KitHeader(kRadiosityCoreVersion)
+    return KitDataHeader(kRadiosityCoreVersion)
         .Put(kKitDataGuid)
         .Put(int32_t(5))
         .Put(int32_t(32))
@@ -71,12 +64,12 @@ TEST_F(KitDataTest, EachReaderBuildsItsObjectFromAWellFormedStream)
     EXPECT_EQ(m_Allocator.LiveAllocationTexts(), std::vector<std::string>{"RadiosityCore"});
 
     MemoryStream workspaceStream(
-        KitHeader(kInputWorkspaceVersion).Put(kKitDataGuid).Put(int32_t(5)).Put(int32_t(12)).Bytes());
+        KitDataHeader(kInputWorkspaceVersion).Put(kKitDataGuid).Put(int32_t(5)).Put(int32_t(12)).Bytes());
     KitPtr<InputWorkspace> workspace = ReadInputWorkspace(workspaceStream);
     ASSERT_NE(workspace, nullptr);
     EXPECT_EQ(workspace->clusterCount, 12);
 
-    MemoryStream materialStream(KitHeader(kAlbedoMaterialDataVersion)
+    MemoryStream materialStream(KitDataHeader(kAlbedoMaterialDataVersion)
                                     .Put(kKitDataGuid)
                                     .Put(int32_t(12))
                                     .Put(int32_t(2))
@@ -86,7 +79,8 @@ TEST_F(KitDataTest, EachReaderBuildsItsObjectFromAWellFormedStream)
     ASSERT_NE(materials, nullptr);
     EXPECT_EQ(materials->materialIdentities, std::vector<uint8_t>(64, 0xAB));
 
-    MemoryStream probeStream(KitHeader(kProbeSetCoreVersion).Put(kKitDataGuid).Put(int32_t(5)).Put(int32_t(9)).Bytes());
+    MemoryStream probeStream(
+        KitDataHeader(kProbeSetCoreVersion).Put(kKitDataGuid).Put(int32_t(5)).Put(int32_t(9)).Bytes());
     KitPtr<ProbeSetCore> probes = ReadProbeSetCore(probeStream);
     ASSERT_NE(probes, nullptr);
     EXPECT_EQ(probes->probeSetGuid, kKitDataGuid);
@@ -125,11 +119,11 @@ TEST_F(KitDataTest, ABadHeaderAShortBodyOrAnOversizedCountYieldsNoObject)
         {"bad magic", core, WithWord(RadiosityCoreBytes(), 0, 0xAD105175)},
         {"another kind's version", core, WithWord(RadiosityCoreBytes(), 4, kProbeSetCoreVersion)},
         {"short body", core, TruncatedBy(RadiosityCoreBytes(), 1)},
-        {"header only", workspace, KitHeader(kInputWorkspaceVersion).Bytes()},
+        {"header only", workspace, KitDataHeader(kInputWorkspaceVersion).Bytes()},
         {"empty", workspace, {}},
         {"negative width", core, WithWord(RadiosityCoreBytes(), 28, 0xFFFFFFFF)},
         {"huge material count", materials,
-         KitHeader(kAlbedoMaterialDataVersion)
+         KitDataHeader(kAlbedoMaterialDataVersion)
              .Put(kKitDataGuid)
              .Put(int32_t(1))
              .Put(int32_t(0x7FFFFFFF))

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Platform/Enlighten/KitData.h"
 #include "Platform/Enlighten/KitStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace gikit::test
@@ -60,8 +63,18 @@ public:
         return *this;
     }
     std::vector<uint8_t> Bytes() const { return m_Bytes; }
+    // The bytes as a file's contents.
+    std::string Text() const { return std::string(m_Bytes.begin(), m_Bytes.end()); }
 
 private:
     std::vector<uint8_t> m_Bytes;
 };
+
+// The kit's magic number and a kind's version, as its data files begin.
+inline ByteWriter KitDataHeader(uint32_t version)
+{
+    ByteWriter writer;
+    writer.Put(kDataMagic).Put(version);
+    return writer;
+}
 }

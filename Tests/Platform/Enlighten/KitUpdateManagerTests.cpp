@@ -190,17 +190,18 @@ TEST_F(KitUpdateManagerTest, CommandsRunInOrderOnTheUpdateThreadAndATickQueuesAt
     EXPECT_EQ(manager.GetCompletedRunCount(), 2u);
 }
 
-// A run gives each requested output a texture once; one of the wrong format is refused, reported
-// and released, and asked for again on the next run.
-TEST_F(KitUpdateManagerTest, ARunAttachesRequestedOutputsOfTheRightFormatOnly)
+// Registering a system gives each requested output a texture, on the registering thread; one of
+// the wrong format is refused, reported and released, and update runs do not ask again.
+TEST_F(KitUpdateManagerTest, RegistrationAttachesRequestedOutputsOfTheRightFormatOnly)
 {
     FormatSystemManager manager;
     manager.wrongFormatOutput = kDirectionalityOutput;
     auto* system = static_cast<FormatSystem*>(
         manager.AllocateSystem(&m_Core, &m_Workspace, nullptr, kIrradianceOutputFlag | kDirectionalityOutputFlag));
-    ASSERT_TRUE(manager.AddSystem(system));
-    manager.Tick();
+    manager.Tick(); // the update thread runs from here on
     manager.Flush();
+    ASSERT_TRUE(manager.AddSystem(system));
+    EXPECT_EQ(system->requested, (std::vector<int>{kIrradianceOutput, kDirectionalityOutput}));
     EXPECT_NE(system->GetOutputTexture(kIrradianceOutput), nullptr);
     EXPECT_EQ(system->GetOutputTexture(kDirectionalityOutput), nullptr);
     EXPECT_EQ(manager.releases, 1);
@@ -208,10 +209,31 @@ TEST_F(KitUpdateManagerTest, ARunAttachesRequestedOutputsOfTheRightFormatOnly)
     EXPECT_NE(g_KitMessages[0].find("format"), std::string::npos);
     manager.Tick();
     manager.Flush();
-    EXPECT_EQ(system->requested, (std::vector<int>{kIrradianceOutput, kDirectionalityOutput, kDirectionalityOutput}));
+    EXPECT_EQ(system->requested.size(), 2u);
     manager.RemoveSystem(m_Core.systemGuid);
     manager.Flush();
-    EXPECT_EQ(manager.releases, 3);
+    EXPECT_EQ(manager.releases, 2);
+}
+
+// The scene's parameters are a command: they take effect on the update thread, in order.
+TEST_F(KitUpdateManagerTest, UpdateParametersArriveAsACommand)
+{
+    FormatSystemManager manager;
+    manager.Tick();
+    manager.Flush();
+    EXPECT_EQ(manager.GetUpdateParameters().mode, 1);
+    EXPECT_FLOAT_EQ(manager.GetUpdateParameters().bounceScale, 0.9f);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    manager.Submit([released](UpdateManager&) { released.wait(); });
+    UpdateParameters parameters;
+    parameters.mode = 2;
+    parameters.bounceScale = 0.5f;
+    manager.SetUpdateParameters(parameters);
+    release.set_value();
+    manager.Flush();
+    EXPECT_EQ(manager.GetUpdateParameters().mode, 2);
+    EXPECT_FLOAT_EQ(manager.GetUpdateParameters().bounceScale, 0.5f);
 }
 
 TEST_F(KitUpdateManagerTest, AnEnvironmentChangeMarksTheSystemForItsNextSolveOnlyWhenItDiffers)

@@ -48,6 +48,10 @@ public:
         lastColor = emissionColor;
         return true;
     }
+    bool RequestRendererAlbedoUpdate(int32_t) override { return false; }
+    void LoadSceneData(int32_t) override {}
+    void SyncWithSceneMapping(const char*) override {}
+    void RequestAllAlbedoUpdates() override {}
     int calls = 0;
     Renderer* lastRenderer = nullptr;
     Vector4f lastColor{0, 0, 0, 0};

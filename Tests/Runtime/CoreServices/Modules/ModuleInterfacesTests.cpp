@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -40,10 +41,14 @@ std::vector<SettableSlot> SettableSlots()
     };
 }
 
-TEST(ModuleInterfacesTest, EverySlotIsEmptyAtStartAndNoModuleOfThisBuildFillsOne)
+// The GI module fills its slot when the runtime starts, which another test of this program may have
+// done already; its own tests check that slot.
+TEST(ModuleInterfacesTest, EverySlotIsEmptyAtStartAndNoOtherModuleOfThisBuildFillsOne)
 {
     for (const SettableSlot& slot : SettableSlots())
     {
+        if (std::string(slot.name) == "EnlightenRuntimeManager")
+            continue;
         SCOPED_TRACE(slot.name);
         EXPECT_EQ(slot.get(), nullptr);
     }

@@ -1,17 +1,21 @@
 #include "Runtime/FileSystems/FileSystem.h"
 #include "Runtime/GI/Enlighten/GIDataStore.h"
 #include "Tests/Platform/Enlighten/KitTestStream.h"
+#include "Tests/Platform/Enlighten/ScopedKitAllocator.h"
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/LogEntryRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
 using gikit::test::ByteWriter;
+using gikit::test::KitDataHeader;
 
 constexpr const char* kStoreFolder = "archive:/Scenes/GI/Level";
 
@@ -23,33 +27,15 @@ Hash128 StoreHash(uint64_t first)
     return hash;
 }
 
-std::string StoreBytes(const ByteWriter& writer)
-{
-    std::vector<uint8_t> bytes = writer.Bytes();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-ByteWriter StoreHeader(uint32_t version)
-{
-    ByteWriter writer;
-    writer.Put(gikit::kDataMagic).Put(version);
-    return writer;
-}
-
 // A scene's GI folder in an archive, with the kit's allocator for what the store loads.
 class GIDataStoreTest : public ::testing::Test
 {
 protected:
-    GIDataStoreTest()
-    {
-        GetFileSystem()->Mount(&m_Archive);
-        gikit::InstallAllocator(&m_Allocator);
-    }
+    GIDataStoreTest() { GetFileSystem()->Mount(&m_Archive); }
     ~GIDataStoreTest() override
     {
         m_Store = GIDataStore(); // its kit blocks go back while the allocator is installed
         EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
-        gikit::UninstallAllocator();
         GetFileSystem()->Unmount(&m_Archive);
     }
 
@@ -57,18 +43,20 @@ protected:
     {
         if (m_SkippedKind != nullptr && std::string(kind) == m_SkippedKind)
             return;
-        m_Archive.AddFile(std::string(kStoreFolder) + "/" + GIDataFileName(hash, kind), StoreBytes(contents));
+        m_Archive.AddFile(std::string(kStoreFolder) + "/" + GIDataFileName(hash, kind), contents.Text());
     }
 
     // Every file of a whole system.
     void AddSystemFiles(const Hash128& hash)
     {
         gikit::Guid guid{hash.first, 1};
-        AddFile(hash, "iws.neo", StoreHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(int32_t(5)).Put(int32_t(3)));
+        AddFile(hash, "iws.neo",
+                KitDataHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(int32_t(5)).Put(int32_t(3)));
         AddFile(hash, "vis", ByteWriter().Put(uint32_t(2)).Put(uint16_t(0xBEEF)));
-        AddFile(hash, "caw", StoreHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(3)).Put(int32_t(0)));
+        AddFile(hash, "caw",
+                KitDataHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(3)).Put(int32_t(0)));
         AddFile(hash, "rsc.neo",
-                StoreHeader(gikit::kRadiosityCoreVersion)
+                KitDataHeader(gikit::kRadiosityCoreVersion)
                     .Put(guid)
                     .Put(int32_t(5))
                     .Put(int32_t(4))
@@ -90,6 +78,7 @@ protected:
     kestrum::test::ScopedFileSystem m_FileSystem;
     kestrum::test::FakeFileSystemHandler m_Archive{"archive:/"};
     gikit::Allocator m_Allocator;
+    gikit::test::ScopedKitAllocator m_Installed{&m_Allocator};
     GIDataStore m_Store;
 };
 }
@@ -184,7 +173,7 @@ TEST_F(GIDataStoreTest, AProbeSetLoadsWithNoProbesAndLosesItsCoreWithoutPosition
         Hash128 hash = StoreHash(next++);
         AddFile(
             hash, "rpc.neo",
-            StoreHeader(gikit::kProbeSetCoreVersion).Put(gikit::Guid{hash.first, 2}).Put(int32_t(5)).Put(int32_t(2)));
+            KitDataHeader(gikit::kProbeSetCoreVersion).Put(gikit::Guid{hash.first, 2}).Put(int32_t(5)).Put(int32_t(2)));
         AddFile(hash, "pos", c.positions);
         kestrum::test::LogEntryRecorder log;
         EXPECT_EQ(m_Store.LoadProbeSetData(kStoreFolder, hash), c.loads) << c.name;
@@ -217,4 +206,57 @@ TEST_F(GIDataStoreTest, UnloadingUnrequiredItemsFreesOnlyThose)
     KeyedList<Hash128> none;
     m_Store.UnloadUnrequiredSystems(none);
     EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
+}
+
+// A system's surface inputs are made together on first request, the images zeroed at the core's
+// albedo resolution; a resolution no sane system has is refused with a message instead of an
+// allocation of that size, and a system without its material data gets none.
+TEST_F(GIDataStoreTest, SurfaceInputsAreMadeOnFirstUseWithinBounds)
+{
+    Hash128 hash = StoreHash(40);
+    AddSystemFiles(hash);
+    ASSERT_TRUE(LoadWholeSystem(hash));
+    RadiosityData* data = m_Store.FindRadiosityData(hash);
+    EXPECT_EQ(data->PeekAlbedoTextureData(), nullptr);
+    gikit::AlbedoBuffer* albedo = data->GetAlbedoBuffer();
+    ASSERT_NE(albedo, nullptr);
+    EXPECT_EQ(albedo->clusters.size(), 3u);
+    ASSERT_NE(data->PeekAlbedoTextureData(), nullptr);
+    EXPECT_EQ(data->GetEmissiveBuffer()->clusters.size(), 3u);
+    EXPECT_NE(data->GetDynamicMaterialWorkspace(), nullptr);
+    const uint8_t* image = data->GetEmissiveTextureData();
+    EXPECT_EQ(std::vector<uint8_t>(image, image + 8 * 8 * 4), std::vector<uint8_t>(8 * 8 * 4, 0));
+    EXPECT_EQ(data->GetAlbedoBuffer(), albedo); // made once
+    std::vector<std::string> texts = m_Allocator.LiveAllocationTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "width*height*4 16"), 2);
+
+    struct Case
+    {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        bool withMaterials;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"huge", 0x7FFFFFFF, 0x7FFFFFFF, true, true},
+        {"negative", -4, 8, true, true},
+        {"no materials", 8, 8, false, false},
+    };
+    uint64_t next = 41;
+    for (const Case& c : cases)
+    {
+        Hash128 other = StoreHash(next++);
+        AddSystemFiles(other);
+        ASSERT_TRUE(LoadWholeSystem(other)) << c.name;
+        RadiosityData* broken = m_Store.FindRadiosityData(other);
+        broken->system->albedoWidth = c.width;
+        broken->system->albedoHeight = c.height;
+        if (!c.withMaterials)
+            broken->materialData.reset();
+        kestrum::test::LogEntryRecorder log;
+        EXPECT_EQ(broken->GetAlbedoTextureData(), nullptr) << c.name;
+        EXPECT_EQ(broken->GetAlbedoBuffer(), nullptr) << c.name;
+        EXPECT_EQ(log.Count() > 0, c.logged) << c.name;
+    }
 }

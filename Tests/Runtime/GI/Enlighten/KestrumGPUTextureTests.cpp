@@ -2,6 +2,8 @@
 #include "Runtime/GI/Enlighten/KestrumGPUTexture.h"
 #include "Runtime/GI/Enlighten/KestrumGPUTextureUpdater.h"
 
+#include "Tests/Platform/Enlighten/ScopedKitAllocator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,14 +14,10 @@ namespace
 class KestrumGPUTextureTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { gikit::InstallAllocator(&m_Allocator); }
-    void TearDown() override
-    {
-        EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty());
-        gikit::UninstallAllocator();
-    }
+    void TearDown() override { EXPECT_TRUE(m_Allocator.LiveAllocationTexts().empty()); }
 
     gikit::Allocator m_Allocator;
+    gikit::test::ScopedKitAllocator m_Installed{&m_Allocator};
 };
 }
 
@@ -53,7 +51,7 @@ TEST_F(KestrumGPUTextureTest, ATextureOwnsItsUpdaterAndRefusesNone)
 
 TEST(KestrumGPUTextureNoAllocatorTest, WithoutTheKitsAllocatorNothingIsMade)
 {
-    ASSERT_EQ(gikit::GetInstalledAllocator(), nullptr);
+    gikit::test::ScopedKitAllocator none(nullptr);
     uint8_t pixels[4];
     EXPECT_EQ(KestrumGPUTextureUpdater::Create(gikit::kFormatRGBA8, 4, pixels), nullptr);
 }
