@@ -100,9 +100,9 @@ TEST_F(GIChangeDetectionTest, ASkyboxTextureSwapKeepsTheHashButItsScaleOrTheSunC
     const Hash128 scaled = ComputeEnvironmentHash(*m_RenderSettings);
     EXPECT_NE(scaled, first);
 
-    GILightSpec spec;
-    spec.rotation = Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f);
-    Light& sun = NewLight(spec);
+    GILightSetup setup;
+    setup.rotation = Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f);
+    Light& sun = NewLight(setup);
     sunObject = sun.GetGameObjectPtr();
     ambient.sun.SetInstanceID(sun.GetInstanceID());
     SetAmbient(ambient);
@@ -113,8 +113,8 @@ TEST_F(GIChangeDetectionTest, ASkyboxTextureSwapKeepsTheHashButItsScaleOrTheSunC
 
 TEST_F(GIChangeDetectionTest, ALightsHashIgnoresWhereADirectionalLightStandsButNotWhatElseChanged)
 {
-    GILightSpec spec;
-    Light& sun = NewLight(spec);
+    GILightSetup setup;
+    Light& sun = NewLight(setup);
     const Hash128 first = ComputeLightHash(sun);
     Transform& transform = *sun.GetGameObjectPtr()->GetTransform();
     transform.SetPosition(Vector3f(5.0f, -3.0f, 2.0f));
@@ -123,8 +123,8 @@ TEST_F(GIChangeDetectionTest, ALightsHashIgnoresWhereADirectionalLightStandsButN
     const Hash128 turned = ComputeLightHash(sun);
     EXPECT_NE(turned, first);
 
-    spec.type = 2;
-    Light& lamp = NewLight(spec);
+    setup.type = 2;
+    Light& lamp = NewLight(setup);
     const Hash128 standing = ComputeLightHash(lamp);
     lamp.GetGameObjectPtr()->GetTransform()->SetPosition(Vector3f(0.0f, 1.0f, 0.0f));
     EXPECT_NE(ComputeLightHash(lamp), standing) << "a point light's place counts";
@@ -138,19 +138,19 @@ TEST_F(GIChangeDetectionTest, ALightsHashIgnoresWhereADirectionalLightStandsButN
 
 TEST_F(GIChangeDetectionTest, CollectingTakesEnabledLightsWhoseBakeTypeFitsTheMask)
 {
-    GILightSpec spec;
-    Light& realtime = NewLight(spec);
-    spec.lightmapping = 2;
-    Light& baked = NewLight(spec);
-    spec.lightmapping = 1;
-    Light& mixed = NewLight(spec);
-    spec.lightmapping = 0;
-    Light& none = NewLight(spec);
-    spec.type = 3;
-    spec.lightmapping = 4;
-    Light& area = NewLight(spec);
-    spec.type = 1;
-    Light& disabled = NewLight(spec);
+    GILightSetup setup;
+    Light& realtime = NewLight(setup);
+    setup.lightmapping = 2;
+    Light& baked = NewLight(setup);
+    setup.lightmapping = 1;
+    Light& mixed = NewLight(setup);
+    setup.lightmapping = 0;
+    Light& none = NewLight(setup);
+    setup.type = 3;
+    setup.lightmapping = 4;
+    Light& area = NewLight(setup);
+    setup.type = 1;
+    Light& disabled = NewLight(setup);
     disabled.SetEnabled(false);
 
     std::vector<Light*> lights;

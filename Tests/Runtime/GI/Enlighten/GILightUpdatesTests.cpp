@@ -57,10 +57,10 @@ protected:
 
 TEST_F(GILightUpdatesTest, AColourChangeRemovesTheOldLightAndAddsTheNewOneInOneFrame)
 {
-    GILightSpec spec;
-    spec.type = 2;
-    spec.position = Vector3f(1.0f, 2.0f, 3.0f);
-    Light& lamp = NewLight(spec);
+    GILightSetup setup;
+    setup.type = 2;
+    setup.position = Vector3f(1.0f, 2.0f, 3.0f);
+    Light& lamp = NewLight(setup);
     UpdateLights(&m_Kit, m_Current, m_Falloff);
     ASSERT_EQ(m_Current.Size(), 1u);
     const Hash128 first = m_Current.Elements()[0].key;
@@ -86,12 +86,12 @@ TEST_F(GILightUpdatesTest, AColourChangeRemovesTheOldLightAndAddsTheNewOneInOneF
 
 TEST_F(GILightUpdatesTest, ALightWithoutBounceIsCurrentButUnsentUntilItsBounceRises)
 {
-    GILightSpec spec;
-    spec.bounceIntensity = 0.0f;
-    Light& sun = NewLight(spec);
-    spec.type = 3;
-    spec.bounceIntensity = 1.0f;
-    NewLight(spec); // an area light: never collected while the mask is realtime only
+    GILightSetup setup;
+    setup.bounceIntensity = 0.0f;
+    Light& sun = NewLight(setup);
+    setup.type = 3;
+    setup.bounceIntensity = 1.0f;
+    NewLight(setup); // an area light: never collected while the mask is realtime only
     UpdateLights(&m_Kit, m_Current, m_Falloff);
     EXPECT_EQ(m_Current.Size(), 1u);
     m_Kit.Flush();
@@ -106,11 +106,11 @@ TEST_F(GILightUpdatesTest, ALightWithoutBounceIsCurrentButUnsentUntilItsBounceRi
 
 TEST_F(GILightUpdatesTest, RecordsCarryTheConvertedColourDirectionAndSpotCone)
 {
-    GILightSpec spec;
-    spec.type = 0;
-    spec.spotAngle = 90.0f;
-    spec.rotation = Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f);
-    Light& spot = NewLight(spec);
+    GILightSetup setup;
+    setup.type = 0;
+    setup.spotAngle = 90.0f;
+    setup.rotation = Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f);
+    Light& spot = NewLight(setup);
     const gikit::Float4 direction = GetLightDirection(spot);
     EXPECT_NEAR(direction.x, 0.0f, 1e-6f);
     EXPECT_NEAR(direction.y, -1.0f, 1e-6f);

@@ -36,21 +36,21 @@ void GISceneTest::SetAmbient(const GIAmbientSettings& ambient)
     ReadConvertingSlot(*m_RenderSettings, tree, WriteStreamed(stored));
 }
 
-Light& GISceneTest::NewLight(const GILightSpec& spec)
+Light& GISceneTest::NewLight(const GILightSetup& setup)
 {
     Kestrum::GameObject* gameObject = NewGameObject("GI Light", false);
     m_Roots.push_back(gameObject);
-    TransformOf(*gameObject).SetPositionAndRotation(spec.position, spec.rotation);
+    TransformOf(*gameObject).SetPositionAndRotation(setup.position, setup.rotation);
     Light& light = *AddNewComponent<Light>(*gameObject);
     light.UnshareLightData();
     SharedLightData& data = light.GetLightData();
-    data.m_Type = spec.type;
-    data.m_Lightmapping = spec.lightmapping;
-    data.m_Color = spec.colour;
-    data.m_Intensity = spec.intensity;
-    data.m_Range = spec.range;
-    data.m_SpotAngle = spec.spotAngle;
-    light.SetBounceIntensity(spec.bounceIntensity);
+    data.m_Type = setup.type;
+    data.m_Lightmapping = setup.lightmapping;
+    data.m_Color = setup.colour;
+    data.m_Intensity = setup.intensity;
+    data.m_Range = setup.range;
+    data.m_SpotAngle = setup.spotAngle;
+    light.SetBounceIntensity(setup.bounceIntensity);
     gameObject->Activate();
     return light;
 }

@@ -44,7 +44,7 @@ struct GIAmbientSettings
     }
 };
 
-struct GILightSpec
+struct GILightSetup
 {
     int32_t type = 1;
     int32_t lightmapping = 4;
@@ -65,7 +65,7 @@ protected:
 
     // Stores the fields into the render settings as a scene load would.
     void SetAmbient(const GIAmbientSettings& ambient);
-    Light& NewLight(const GILightSpec& spec);
+    Light& NewLight(const GILightSetup& setup);
 
     RenderSettings* m_RenderSettings = nullptr;
 

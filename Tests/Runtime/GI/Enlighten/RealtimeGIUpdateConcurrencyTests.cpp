@@ -18,9 +18,9 @@ using RealtimeGIUpdateConcurrencyTest = GIFrameTest;
 
 TEST_F(RealtimeGIUpdateConcurrencyTest, FramesKeepRunningWhileTheKitSolves)
 {
-    GILightSpec spec;
-    spec.type = 2;
-    Light& lamp = NewLight(spec);
+    GILightSetup setup;
+    setup.type = 2;
+    Light& lamp = NewLight(setup);
     for (int frame = 0; frame < 150; ++frame)
     {
         lamp.SetColor(ColorRGBAf(float(frame % 7) / 7.0f, 0.5f, 0.25f, 1.0f));

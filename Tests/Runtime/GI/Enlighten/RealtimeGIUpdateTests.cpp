@@ -32,10 +32,10 @@ TEST_F(RealtimeGIUpdateTest, TheSolvedOutputIsTheSkyPlusTheLightOnTheTexelsAndTh
     GIAmbientSettings ambient;
     ambient.sky = ColorRGBAf(0.5f, 0.25f, 0.125f, 1.0f);
     SetAmbient(ambient);
-    GILightSpec spec;
-    spec.colour = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
-    spec.rotation = Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f); // shining down
-    NewLight(spec);
+    GILightSetup setup;
+    setup.colour = ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f);
+    setup.rotation = Quaternionf(0.70710677f, 0.0f, 0.0f, 0.70710677f); // shining down
+    NewLight(setup);
     for (int frame = 0; frame < 3; ++frame)
         Frame();
 
@@ -85,8 +85,8 @@ TEST_F(RealtimeGIUpdateTest, ABusyKitSkipsWholeFramesAndWhatWaitedIsTakenAfterIt
     m_Manager->GetPendingAlbedoRenders().Insert(m_System);
     m_Manager->GetPendingEmissions().push_back(
         EnlightenRuntimeManager::PendingEmission{m_System, m_Instance, Vector4f(0.5f, 0.5f, 0.5f, 1.0f)});
-    GILightSpec spec;
-    NewLight(spec);
+    GILightSetup setup;
+    NewLight(setup);
     for (int frame = 0; frame < 3; ++frame)
         UpdateRealtimeGI(*m_Manager);
     EXPECT_EQ(m_Manager->GetPendingAlbedoRenders().Size(), 1u);
@@ -111,8 +111,8 @@ TEST_F(RealtimeGIUpdateTest, ABusyKitSkipsWholeFramesAndWhatWaitedIsTakenAfterIt
 
 TEST_F(RealtimeGIUpdateTest, AWorkerCountChangeRecreatesTheUpdateManagerFirst)
 {
-    GILightSpec spec;
-    NewLight(spec);
+    GILightSetup setup;
+    NewLight(setup);
     Frame();
     ASSERT_EQ(m_Manager->GetCurrentLights().Size(), 1u);
     const int before = m_Manager->GetWorkerThreadCount();
