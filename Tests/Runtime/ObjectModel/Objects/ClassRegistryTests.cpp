@@ -129,7 +129,7 @@ TEST_F(ClassRegistryTest, EveryRegisteredClassDerivesFromItselfAndObject)
             EXPECT_EQ(ClassRegistry::Produce(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault), nullptr);
         }
     }
-    EXPECT_EQ(registered, 92);
+    EXPECT_EQ(registered, 93);
 }
 
 TEST_F(ClassRegistryTest, DerivationFollowsTheBaseChainOnly)
