@@ -122,8 +122,8 @@ const void* GfxCommandReader::ReadAligned(uint32_t size)
 
 bool GfxCommandReader::ReadStreamedData(void* destination, uint64_t size)
 {
-    if (!FitsStreamSize(size) || !m_Stream.ReadStreamingData(destination, static_cast<uint32_t>(size), 4,
-                                                             kGfxStreamingChunkSize))
+    if (!FitsStreamSize(size) ||
+        !m_Stream.ReadStreamingData(destination, static_cast<uint32_t>(size), 4, kGfxStreamingChunkSize))
     {
         m_Failed = true;
         return false;
