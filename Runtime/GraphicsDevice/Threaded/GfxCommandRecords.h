@@ -268,10 +268,79 @@ struct GfxDrawBuffersRecord
 };
 static_assert(sizeof(GfxDrawBuffersRecord) == 64);
 
-// SyncAsyncResourceUpload: the request, two u64, at a multiple of 8.
+struct AsyncUploadHandle;
+
+// SyncAsyncResourceUpload: after a reserved u32, the request at a multiple of 8 (the caller's
+// handle, which stays valid while the caller waits for the reply), then the buffer size in MB.
 struct GfxAsyncUploadRequestRecord
 {
-    uint64_t first;
-    uint64_t second;
+    const AsyncUploadHandle* handle;
+    uint64_t reserved;
 };
 static_assert(sizeof(GfxAsyncUploadRequestRecord) == 16);
+
+class VertexData;
+
+// DynamicBatchMesh: at a multiple of 8. The vertex data and indices stay the caller's until the
+// shared mesh data holding them is released through the stream.
+struct GfxDynamicBatchMeshRecord
+{
+    float matrix[16];
+    const VertexData* vertices;
+    const uint16_t* indices;
+    uint32_t firstVertex;
+    uint32_t vertexCount;
+    uint32_t indexCount;
+    uint32_t transformFlags;
+};
+static_assert(sizeof(GfxDynamicBatchMeshRecord) == 96);
+
+// Dynamic vertex buffer chunk upload: 40 bytes at a multiple of 8, then the vertex bytes and (when
+// the index count is not 0) the index bytes, each streamed in chunks.
+struct GfxDynamicVBOUploadRecord
+{
+    uint32_t vertexStride;
+    uint32_t vertexCount;
+    uint32_t indexCount;
+    int32_t renderMode;
+    uint8_t chunk[24];
+};
+static_assert(sizeof(GfxDynamicVBOUploadRecord) == 40);
+
+// Dynamic vertex buffer chunk draw: 80 bytes at a multiple of 8, then rangeCount draw ranges of 20
+// bytes in place (none: the chunk's whole range).
+struct GfxDynamicVBODrawRecord
+{
+    uint8_t assignments[36];
+    uint32_t availableChannels;
+    VertexDeclaration* declaration;
+    uint8_t chunk[24];
+    uint32_t rangeCount;
+    uint32_t padding;
+};
+static_assert(sizeof(GfxDynamicVBODrawRecord) == 80);
+
+// The client's box of a compute constant buffer: the device's id (written by the create command)
+// first, then the size it was asked for.
+struct GfxComputeConstantBufferBox
+{
+    uint32_t id;
+    uint32_t size;
+};
+
+struct ComputeConstantBufferList;
+struct ComputeResourceList;
+struct ComputeShaderKernel;
+
+// ReflectComputeProgram (ResolveComputeProgramResources): 40 bytes at a multiple of 8; the worker
+// fills the client's records before it replies.
+struct GfxReflectComputeRecord
+{
+    const ComputeProgramHandle* program;
+    ComputeShaderKernel* kernel;
+    ComputeConstantBufferList* constantBuffers;
+    ComputeResourceList* resources;
+    uint8_t preserveExisting;
+    uint8_t padding[7];
+};
+static_assert(sizeof(GfxReflectComputeRecord) == 40);

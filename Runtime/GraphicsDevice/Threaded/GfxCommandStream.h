@@ -91,6 +91,8 @@ public:
 
     void Release() { m_Stream.ReleaseReadData(); }
     bool Failed() const { return m_Failed; }
+    // A record found unreadable by its reader's own checks.
+    void MarkFailed() { m_Failed = true; }
     CommandStreamBuffer& GetStream() const { return m_Stream; }
 
 private:
