@@ -22,11 +22,7 @@ public:
 
     // Only ids the worker acts on can be written: a record it cannot size would derail the stream.
     template<GfxCommandId id>
-    void WriteCommand()
-    {
-        static_assert(IsGfxCommandWrittenByClient(id), "the worker has no action for this command id");
-        m_Stream.WriteValue(static_cast<uint32_t>(id));
-    }
+    requires(IsGfxCommandWrittenByClient(id)) void WriteCommand() { m_Stream.WriteValue(static_cast<uint32_t>(id)); }
 
     void WriteU32(uint32_t value) { m_Stream.WriteValue(value); }
     void WriteI32(int32_t value) { m_Stream.WriteValue(value); }
