@@ -215,7 +215,10 @@ void ThreadedDisplayList::Call(const ShaderPropertySheet& sheet)
             for (const GpuProgramValueSource& patch : m_Patches[kind])
                 GetPatchValue(kind, patch, sheet, builtins, m_Data.data() + patch.streamOffset);
         }
-        m_Client.GetWorker()->CallImmediate(this);
+        if (GfxDeviceWorker* worker = m_Client.GetWorker())
+            worker->CallImmediate(this);
+        else
+            ErrorString("A display list cannot be played by a device client without a worker");
     }
     if (m_HasShaderState)
         m_Client.AdoptDisplayListShaders(*this);
