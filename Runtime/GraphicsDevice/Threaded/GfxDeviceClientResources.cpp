@@ -24,9 +24,11 @@ ThreadedBuffer* AsThreaded(GfxBuffer* buffer)
     return static_cast<ThreadedBuffer*>(buffer);
 }
 
-// Moves the value sources of one stage's parameters into the recording's patches, at the place
-// the stage's values start in the recorded bytes.
-void AddPatches(DisplayListContext& context, const GpuProgramValueSources& sources, uint64_t dataStart)
+// Moves the value sources of one stage's parameters into the recording's patches: their offsets
+// in the scratch buffer, where the stage's values start at stageStart, become offsets in the
+// recorded bytes, where they start at dataStart.
+void AddPatches(DisplayListContext& context, const GpuProgramValueSources& sources, uint64_t stageStart,
+                uint64_t dataStart)
 {
     const dynamic_array<GpuProgramValueSource>* kinds[kDisplayListPatchKindCount] = {
         &sources.scalars, &sources.vectors, &sources.matrices, &sources.textures, &sources.buffers};
@@ -34,7 +36,7 @@ void AddPatches(DisplayListContext& context, const GpuProgramValueSources& sourc
     {
         for (GpuProgramValueSource patch : *kinds[kind])
         {
-            patch.streamOffset += dataStart;
+            patch.streamOffset = patch.streamOffset - stageStart + dataStart;
             context.GetPatches(kind).push_back(patch);
         }
     }
@@ -574,6 +576,6 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* const* programs, const Gp
         const uint64_t dataStart = m_CommandStream->GetWritePosition();
         writer.WriteInPlace(m_ShaderValueScratch.data() + offsets[stage], static_cast<uint32_t>(sizes[stage]));
         if (recording)
-            AddPatches(context, stageSources[stage], dataStart);
+            AddPatches(context, stageSources[stage], offsets[stage], dataStart);
     }
 }
