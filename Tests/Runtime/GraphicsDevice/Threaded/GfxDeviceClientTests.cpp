@@ -2,6 +2,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/GfxDisplayList.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/GraphicsDevice/Threaded/ThreadedBuffer.h"
 #include "Runtime/GraphicsDevice/Threaded/ThreadedGPUSkinPoseBuffer.h"
 #include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
@@ -21,6 +22,31 @@ class PoseCountingDevice : public RecordingGfxDevice
 public:
     void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer*) override { ++poseDeletes; }
     int poseDeletes = 0;
+};
+
+// A device that is lost until it is recovered, counting its frames.
+class LostDevice : public RecordingGfxDevice
+{
+public:
+    bool IsValidState() const override { return !lost; }
+    bool HandleInvalidState() override
+    {
+        lost = false;
+        return true;
+    }
+    void BeginFrame() override
+    {
+        ++begins;
+        RecordingGfxDevice::BeginFrame();
+    }
+    void EndFrame() override
+    {
+        ++ends;
+        RecordingGfxDevice::EndFrame();
+    }
+    bool lost = true;
+    int begins = 0;
+    int ends = 0;
 };
 
 class GfxDeviceClientTest : public ::testing::Test
@@ -245,4 +271,38 @@ TEST_F(GfxDeviceClientTest, ARecordingWithAnUploadGivesNoListButItsCallStillGoes
     // ring's record is the only trace of it.
     EXPECT_EQ(Count(kGfxCmd_CallDisplayList), 1);
     ReleaseListsInRing();
+}
+
+TEST_F(GfxDeviceClientTest, RecoveringALostDeviceInsideAFrameEndsAndRestartsTheFrame)
+{
+    LostDevice lost;
+    m_Client = MakeClientWithoutWorker(false);
+    m_Client->AttachRealDevice(&lost);
+    m_Client->BeginFrame();
+    EXPECT_FALSE(m_Client->IsValidState());
+    EXPECT_TRUE(m_Client->HandleInvalidState());
+    EXPECT_EQ(lost.ends, 1);
+    EXPECT_EQ(lost.begins, 2);
+    EXPECT_TRUE(m_Client->IsInsideFrame());
+    // A valid device is left alone.
+    EXPECT_TRUE(m_Client->HandleInvalidState());
+    EXPECT_EQ(lost.begins, 2);
+    m_Client.reset();
+}
+
+TEST_F(GfxDeviceClientTest, AnUnthreadedRecordingKeepsStateCallsButDrawsAtOnce)
+{
+    m_Client = MakeClientWithoutWorker(false);
+    m_Client->AttachRealDevice(&m_Real);
+    m_Client->BeginRecording();
+    EXPECT_TRUE(m_Client->IsSerializing());
+    m_Client->SetViewport(RectInt{3, 3, 3, 3});
+    ShaderChannelAssignments assignments;
+    assignments.Clear();
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    m_Client->DrawBuffers(nullptr, nullptr, 0, &range, 1, nullptr, assignments);
+    EXPECT_EQ(m_Real.CountCalls(RecordingGfxDevice::CallKind::kDrawBuffers), 1u);
+    EXPECT_NE(m_Real.GetViewport(), (RectInt{3, 3, 3, 3}));
+    EXPECT_EQ(CountCommandWords(m_Client->GetCommandStream(), kGfxCmd_SetViewport), 1);
 }
