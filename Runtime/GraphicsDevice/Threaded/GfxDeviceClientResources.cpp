@@ -46,6 +46,8 @@ void AddPatches(DisplayListContext& context, const GpuProgramValueSources& sourc
 GfxBuffer* GfxDeviceClient::CreateIndexBuffer()
 {
     auto* buffer = KS_NEW_ALIGNED(ThreadedBuffer, MemoryLabel::GfxThread, 16)(GfxBuffer::kIndexBufferKind);
+    // A replay would make the real buffer again and lose the one before.
+    MarkRecordingInvalid();
     if (!m_Serialize)
     {
         buffer->m_RealBuffer = Real().CreateIndexBuffer();
@@ -61,6 +63,8 @@ GfxBuffer* GfxDeviceClient::CreateIndexBuffer()
 GfxBuffer* GfxDeviceClient::CreateVertexBuffer()
 {
     auto* buffer = KS_NEW_ALIGNED(ThreadedBuffer, MemoryLabel::GfxThread, 16)(GfxBuffer::kVertexBufferKind);
+    // A replay would make the real buffer again and lose the one before.
+    MarkRecordingInvalid();
     if (!m_Serialize)
     {
         buffer->m_RealBuffer = Real().CreateVertexBuffer();
@@ -144,6 +148,8 @@ void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
         KS_FREE(proxy->m_WriteData, MemoryLabel::GfxThread);
         proxy->m_WriteData = nullptr;
     }
+    // The first play frees the proxy, which a second play would use again.
+    MarkRecordingInvalid();
     if (!m_Serialize)
     {
         if (proxy->m_RealBuffer != nullptr)

@@ -194,6 +194,8 @@ size_t GfxDeviceClient::GetRenderSurfaceStructSize() const
 RenderSurfaceBase* GfxDeviceClient::AllocRenderSurface(bool color)
 {
     auto* surface = AsClient(GfxDevice::AllocRenderSurface(color));
+    // Surfaces are made and freed once: a replay would repeat either on the same record.
+    MarkRecordingInvalid();
     if (!m_Serialize)
     {
         surface->m_RealSurface = Real().AllocRenderSurface(color);
@@ -212,6 +214,7 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
         return;
     if (surface == m_BackBufferColor || surface == m_BackBufferDepth)
         return;
+    MarkRecordingInvalid();
     if (!m_Serialize)
     {
         // The real surface goes first: the record names it until then.

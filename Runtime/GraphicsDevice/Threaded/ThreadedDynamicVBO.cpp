@@ -75,8 +75,9 @@ bool ThreadedDynamicVBO::GetChunk(uint32_t vertexStride, uint32_t maxVertices, u
     }
     m_Stride = vertexStride;
     m_RenderMode = primitiveType;
-    handle.id = static_cast<int32_t>(kChunkIdBase | (m_NextChunkId++ & (kChunkIdBase - 1)));
-    handle.frameTag = GetDynamicVBOFrame() & 0x7FFFFFFFu;
+    // The base gives the handle its chunk id and frame tag (it has no chunk records, so it answers
+    // false): the real buffer files the chunk under the same id.
+    DynamicVBO::GetChunk(vertexStride, 0, 0, primitiveType, handle);
     handle.vertexPointer = nullptr;
     handle.indexPointer = nullptr;
     bool ok = true;
@@ -163,6 +164,6 @@ void ThreadedDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& handle, const Sh
 
 void ThreadedDynamicVBO::EndFrame(uint16_t)
 {
-    // The base's frame end belongs to the real buffer on the render thread.
-    m_NextChunkId = 0;
+    // The base's frame end restarts the ids of the real buffer on the render thread; the ids of
+    // this buffer restart with the main thread's frame.
 }

@@ -22,9 +22,6 @@ public:
                    int32_t paramCount) override;
     void EndFrame(uint16_t frameNumber) override;
 
-    // The chunk ids this buffer hands out lie above those the real buffer gives its own chunks.
-    static constexpr uint32_t kChunkIdBase = 0x40000000u;
-
 protected:
     // The threaded buffer never maps device memory, and draws only through the stream.
     void* AllocateVB(uint64_t, const DynamicVBOChunkHandle&) override { return nullptr; }
@@ -52,5 +49,4 @@ private:
     int32_t m_RenderMode = 0;
     bool m_ChunkValid = false;
     bool m_IndicesRequested = false;
-    uint32_t m_NextChunkId = 0;
 };
