@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class GfxDevice;
 class GpuProgramParameters;
 class GpuPropertySource;
 class ShaderPropertySheet;
@@ -31,6 +32,11 @@ struct ShaderSheetFunctions
     void (*flatten)(const ShaderPropertySheet& sheet, void* destination) = nullptr;
     // A copy with reference count 1 (label Shader), released by whoever it is handed to.
     ShaderPropertySheet* (*copy)(const ShaderPropertySheet& sheet) = nullptr;
+    // The render thread's side of the two: applies a flattened sheet's values on the device (false,
+    // applying nothing, when the block does not hold a sheet), and applies a handed-over copy and
+    // releases it.
+    bool (*applyFlattened)(GfxDevice& device, const void* block, size_t size) = nullptr;
+    void (*applyCopyAndRelease)(GfxDevice& device, ShaderPropertySheet* sheet) = nullptr;
 };
 
 // Installs the functions and returns those they replace.

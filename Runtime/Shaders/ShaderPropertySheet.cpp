@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/ShaderSheetFunctions.h"
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
@@ -388,6 +389,17 @@ const ShaderSheetFunctions s_ReplacedSheetFunctions = SetShaderSheetFunctions({
     [](const ShaderPropertySheet& sheet, void* destination) { sheet.Flatten(destination); },
     [](const ShaderPropertySheet& sheet) {
         return KS_NEW_ALIGNED(ShaderPropertySheet, MemoryLabel::Shader, 16)(sheet, MemoryLabel::Shader);
+    },
+    [](GfxDevice& device, const void* block, size_t size) {
+        ShaderPropertySheet sheet(MemoryLabel::Shader);
+        if (block == nullptr || !sheet.AttachFlattened(block, size))
+            return false;
+        device.ApplyShaderParameters(sheet);
+        return true;
+    },
+    [](GfxDevice& device, ShaderPropertySheet* sheet) {
+        device.ApplyShaderParametersCopy(*sheet);
+        sheet->Release(MemoryLabel::Shader);
     },
 });
 }

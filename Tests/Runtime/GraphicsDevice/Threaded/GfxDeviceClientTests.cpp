@@ -306,3 +306,32 @@ TEST_F(GfxDeviceClientTest, AnUnthreadedRecordingKeepsStateCallsButDrawsAtOnce)
     EXPECT_NE(m_Real.GetViewport(), (RectInt{3, 3, 3, 3}));
     EXPECT_EQ(CountCommandWords(m_Client->GetCommandStream(), kGfxCmd_SetViewport), 1);
 }
+
+TEST_F(GfxDeviceClientTest, ComputeConstantBuffersAreNamedByBoxesAndRefusedPastSixteen)
+{
+    MakeThreadedClient();
+    const uint32_t sizes[17] = {16, 32};
+    uint32_t ids[17] = {};
+    m_Client->CreateComputeConstantBuffers(2, sizes, ids);
+    EXPECT_EQ(ids[0], 1u);
+    EXPECT_EQ(ids[1], 2u);
+    EXPECT_EQ(Count(kGfxCmd_CreateComputeConstantBuffers), 1);
+
+    {
+        ConsoleCapture console;
+        m_Client->CreateComputeConstantBuffers(17, sizes, ids);
+        EXPECT_EQ(console.Count("Cannot create 17 compute constant buffers"), 1);
+        EXPECT_EQ(Count(kGfxCmd_CreateComputeConstantBuffers), 1);
+    }
+
+    // The destroyed box goes to the worker, which frees it; its id is free again.
+    const CommandStreamBuffer& ring = m_Client->GetCommandStream();
+    const uint32_t destroyAt = ring.GetWritePosition();
+    m_Client->DestroyComputeConstantBuffers(1, ids);
+    void* box;
+    memcpy(&box, ring.GetBuffer() + ((destroyAt + 8 + 7) & ~7u), sizeof(box));
+    KS_FREE(box, MemoryLabel::GfxThread);
+    uint32_t again = 0;
+    m_Client->CreateComputeConstantBuffers(1, sizes, &again);
+    EXPECT_EQ(again, 1u);
+}
