@@ -5,8 +5,10 @@
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/ShaderSheetFunctions.h"
+#include "Runtime/GraphicsDevice/Threaded/GfxWorkerSheetFunctions.h"
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
 
 #include <algorithm>
@@ -388,6 +390,24 @@ const ShaderSheetFunctions s_ReplacedSheetFunctions = SetShaderSheetFunctions({
     [](const ShaderPropertySheet& sheet, void* destination) { sheet.Flatten(destination); },
     [](const ShaderPropertySheet& sheet) {
         return KS_NEW_ALIGNED(ShaderPropertySheet, MemoryLabel::Shader, 16)(sheet, MemoryLabel::Shader);
+    },
+});
+}
+
+namespace
+{
+// The device worker rebuilds and releases sheets through these; installed before main.
+const GfxWorkerSheetFunctions s_ReplacedWorkerSheetFunctions = SetGfxWorkerSheetFunctions({
+    [](GfxDevice& device, const void* bytes, size_t size) {
+        ShaderPropertySheet sheet(MemoryLabel::Shader);
+        if (!sheet.AttachFlattened(bytes, size))
+            return false;
+        device.ApplyShaderParameters(sheet);
+        return true;
+    },
+    [](GfxDevice& device, ShaderPropertySheet* sheet) {
+        device.ApplyShaderParametersCopy(*sheet);
+        sheet->Release(MemoryLabel::Shader);
     },
 });
 }
