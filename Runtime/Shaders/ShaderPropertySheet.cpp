@@ -8,6 +8,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameters.h"
 #include "Runtime/GraphicsDevice/ShaderSheetFunctions.h"
+#include "Runtime/GraphicsDevice/Threaded/GfxWorkerSheetFunctions.h"
 #include "Runtime/Shaders/ShaderPropertyLookup.h"
 
 #include <algorithm>
@@ -393,6 +394,24 @@ const ShaderSheetFunctions s_ReplacedSheetFunctions = SetShaderSheetFunctions({
     [](GfxDevice& device, const void* block, size_t size) {
         ShaderPropertySheet sheet(MemoryLabel::Shader);
         if (block == nullptr || !sheet.AttachFlattened(block, size))
+            return false;
+        device.ApplyShaderParameters(sheet);
+        return true;
+    },
+    [](GfxDevice& device, ShaderPropertySheet* sheet) {
+        device.ApplyShaderParametersCopy(*sheet);
+        sheet->Release(MemoryLabel::Shader);
+    },
+});
+}
+
+namespace
+{
+// The device worker rebuilds and releases sheets through these; installed before main.
+const GfxWorkerSheetFunctions s_ReplacedWorkerSheetFunctions = SetGfxWorkerSheetFunctions({
+    [](GfxDevice& device, const void* bytes, size_t size) {
+        ShaderPropertySheet sheet(MemoryLabel::Shader);
+        if (!sheet.AttachFlattened(bytes, size))
             return false;
         device.ApplyShaderParameters(sheet);
         return true;
