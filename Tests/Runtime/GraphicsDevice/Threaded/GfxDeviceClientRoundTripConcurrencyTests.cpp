@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Math/Color.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/GfxDisplayList.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
@@ -61,6 +62,8 @@ struct RoundTripOutcome
     float view[16];
     float projection[16];
     bool insideFrame;
+    int32_t targetCount;
+    uint32_t targetTexture;
 
     static RoundTripOutcome Of(const RecordingGfxDevice& device)
     {
@@ -83,6 +86,9 @@ struct RoundTripOutcome
         memcpy(outcome.view, device.GetViewMatrix().m_Data, sizeof(outcome.view));
         memcpy(outcome.projection, device.GetProjectionMatrix().m_Data, sizeof(outcome.projection));
         outcome.insideFrame = device.IsInsideFrame();
+        outcome.targetCount = device.GetActiveRenderTargetCount();
+        const RenderSurfaceBase* target = device.GetActiveRenderColorSurface(0);
+        outcome.targetTexture = target != nullptr ? target->textureID.value : 0;
         return outcome;
     }
 };
@@ -127,7 +133,19 @@ struct RoundTripCase
 {
     const char* name;
     std::function<void(GfxDevice&)> call;
+    // Runs after the outcome was taken, on the same device.
+    std::function<void(GfxDevice&)> cleanup = [](GfxDevice&) {};
 };
+
+// Unbinds and destroys the surfaces a case bound.
+void DestroyBoundSurfaces(GfxDevice& device)
+{
+    RenderSurfaceBase* color = device.GetActiveRenderColorSurface(0);
+    RenderSurfaceBase* depth = device.GetActiveRenderDepthSurface();
+    device.SetRenderTargets(RenderTargetSetup());
+    device.DestroyRenderSurface(color);
+    device.DestroyRenderSurface(depth);
+}
 
 const std::vector<RoundTripCase>& RoundTripCases()
 {
@@ -205,6 +223,24 @@ const std::vector<RoundTripCase>& RoundTripCases()
              RenderSurfaceBase* surface = d.CreateRenderColorSurface(TextureID{35}, 16, 16, 1, 1, 2, 0, 0);
              d.DestroyRenderSurface(surface);
          }},
+        {"render target",
+         [](GfxDevice& d) {
+             RenderTargetSetup setup;
+             setup.color[0] = d.CreateRenderColorSurface(TextureID{36}, 16, 16, 1, 1, 2, 0, 0);
+             setup.depth = d.CreateRenderDepthSurface(TextureID{37}, 16, 16, 1, 2, 1, 0);
+             setup.colorCount = 1;
+             d.SetRenderTargets(setup);
+         },
+         &DestroyBoundSurfaces},
+        {"immediate triangle",
+         [](GfxDevice& d) {
+             d.ImmediateBegin(kPrimitiveTriangles, nullptr);
+             d.ImmediateColor(1.0f, 0.5f, 0.25f, 1.0f);
+             d.ImmediateVertex(0.0f, 0.0f, 0.0f);
+             d.ImmediateVertex(1.0f, 0.0f, 0.0f);
+             d.ImmediateVertex(0.0f, 1.0f, 0.0f);
+             d.ImmediateEnd();
+         }},
         {"dynamic vertex buffer",
          [](GfxDevice& d) {
              DynamicVBO* buffer = d.GetDynamicVBO();
@@ -263,13 +299,15 @@ protected:
     void SetUp() override { EnsureMemoryManagerStarted(); }
 
     // Runs the call on a fresh recording device through the path and returns what it received.
-    static RoundTripOutcome Run(RoundTripPath path, const std::function<void(GfxDevice&)>& call)
+    static RoundTripOutcome Run(RoundTripPath path, const RoundTripCase& item)
     {
         if (path == RoundTripPath::kDirect)
         {
             RecordingGfxDevice device;
-            call(device);
-            return RoundTripOutcome::Of(device);
+            item.call(device);
+            const RoundTripOutcome outcome = RoundTripOutcome::Of(device);
+            item.cleanup(device);
+            return outcome;
         }
         // The worker owns the real device and destroys it with itself.
         auto* real = KS_NEW(RecordingGfxDevice, MemoryLabel::GfxDevice)();
@@ -277,12 +315,13 @@ protected:
         auto client =
             std::make_unique<GfxDeviceClient>(threaded, threaded ? uint32_t(kGfxCreateThreaded) : uint32_t(0));
         client->AttachRealDevice(client->GetWorker()->Start(real, threaded));
-        call(*client);
+        item.call(*client);
         // Everything written before it has run once the synchronous call returns.
         client->FinishRendering();
         client->AcquireThreadOwnership();
-        RoundTripOutcome outcome = RoundTripOutcome::Of(*real);
+        const RoundTripOutcome outcome = RoundTripOutcome::Of(*real);
         client->ReleaseThreadOwnership();
+        item.cleanup(*client);
         return outcome;
     }
 };
@@ -293,8 +332,8 @@ TEST_P(GfxDeviceClientRoundTrip, EveryCaseReachesTheRealDeviceAsItWouldDirectly)
     for (const RoundTripCase& item : RoundTripCases())
     {
         SCOPED_TRACE(item.name);
-        const RoundTripOutcome direct = Run(RoundTripPath::kDirect, item.call);
-        const RoundTripOutcome through = Run(GetParam(), item.call);
+        const RoundTripOutcome direct = Run(RoundTripPath::kDirect, item);
+        const RoundTripOutcome through = Run(GetParam(), item);
         EXPECT_EQ(through.calls, direct.calls);
         EXPECT_EQ(through.viewport, direct.viewport);
         EXPECT_EQ(through.scissor, direct.scissor);
@@ -309,6 +348,8 @@ TEST_P(GfxDeviceClientRoundTrip, EveryCaseReachesTheRealDeviceAsItWouldDirectly)
         EXPECT_EQ(memcmp(through.view, direct.view, sizeof(direct.view)), 0);
         EXPECT_EQ(memcmp(through.projection, direct.projection, sizeof(direct.projection)), 0);
         EXPECT_EQ(through.insideFrame, direct.insideFrame);
+        EXPECT_EQ(through.targetCount, direct.targetCount);
+        EXPECT_EQ(through.targetTexture, direct.targetTexture);
     }
 }
 
