@@ -4,7 +4,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/Threaded/ClientDeviceStates.h"
 #include "Runtime/GraphicsDevice/Threaded/DisplayListContext.h"
-#include "Runtime/GraphicsDevice/Threaded/GfxCommandIds.h"
+#include "Runtime/GraphicsDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GraphicsDevice/Threaded/ThreadedVertexDeclarationCache.h"
 
 #include <cstdint>
@@ -269,6 +269,25 @@ private:
     // The device the unserialized calls go to: the real one, or a null device when there is none.
     GfxDevice& Real() const;
     void Submit();
+    // Writes the command, then each field under the stream's placement rules: floats, 32-bit values
+    // and flags at the position, 64-bit values and pointers at the next multiple of 8.
+    template<GfxCommandId id, class... Fields>
+    void WriteFields(const Fields&... fields)
+    {
+        GfxCommandWriter writer(*m_CommandStream);
+        writer.WriteCommand<id>();
+        (WriteField(writer, fields), ...);
+    }
+    static void WriteField(GfxCommandWriter& writer, float value) { writer.WriteF32(value); }
+    static void WriteField(GfxCommandWriter& writer, int32_t value) { writer.WriteI32(value); }
+    static void WriteField(GfxCommandWriter& writer, uint32_t value) { writer.WriteU32(value); }
+    static void WriteField(GfxCommandWriter& writer, bool value) { writer.WriteBool(value); }
+    static void WriteField(GfxCommandWriter& writer, uint64_t value) { writer.WriteAligned64(value); }
+    template<class T>
+    static void WriteField(GfxCommandWriter& writer, T* pointer)
+    {
+        writer.WritePointer(pointer);
+    }
     // Publishes and waits for the worker's reply (unless there is no worker to reply).
     void SubmitAndWait();
     bool CanWaitForWorker() const;

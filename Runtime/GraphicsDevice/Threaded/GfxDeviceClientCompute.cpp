@@ -48,11 +48,7 @@ void GfxDeviceClient::CopyComputeBufferCount(uint32_t sourceId, uint32_t destina
 {
     if (!m_Serialize)
         return Real().CopyComputeBufferCount(sourceId, destinationId, offset);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_CopyComputeBufferCount>();
-    writer.WriteU32(sourceId);
-    writer.WriteU32(destinationId);
-    writer.WriteU32(offset);
+    WriteFields<kGfxCmd_CopyComputeBufferCount>(sourceId, destinationId, offset);
 }
 
 void GfxDeviceClient::SetRandomWriteTargetTexture(int32_t index, TextureID texture)
@@ -60,10 +56,7 @@ void GfxDeviceClient::SetRandomWriteTargetTexture(int32_t index, TextureID textu
     m_RandomWriteActive = true;
     if (!m_Serialize)
         return Real().SetRandomWriteTargetTexture(index, texture);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetRandomWriteTargetTexture>();
-    writer.WriteI32(index);
-    writer.WriteU32(texture.value);
+    WriteFields<kGfxCmd_SetRandomWriteTargetTexture>(index, texture.value);
 }
 
 void GfxDeviceClient::SetRandomWriteTargetBuffer(int32_t index, uint32_t bufferId)
@@ -71,10 +64,7 @@ void GfxDeviceClient::SetRandomWriteTargetBuffer(int32_t index, uint32_t bufferI
     m_RandomWriteActive = true;
     if (!m_Serialize)
         return Real().SetRandomWriteTargetBuffer(index, bufferId);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetRandomWriteTargetBuffer>();
-    writer.WriteI32(index);
-    writer.WriteU32(bufferId);
+    WriteFields<kGfxCmd_SetRandomWriteTargetBuffer>(index, bufferId);
 }
 
 void GfxDeviceClient::ClearRandomWriteTargets()
@@ -210,12 +200,7 @@ void GfxDeviceClient::CreateComputeBuffer(uint32_t id, uint64_t count, uint64_t 
 {
     if (!m_Serialize)
         return Real().CreateComputeBuffer(id, count, stride, flags);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_CreateComputeBuffer>();
-    writer.WriteU32(id);
-    writer.WriteAligned64(count);
-    writer.WriteAligned64(stride);
-    writer.WriteU32(flags);
+    WriteFields<kGfxCmd_CreateComputeBuffer>(id, count, stride, flags);
 }
 
 void GfxDeviceClient::DestroyComputeBuffer(uint32_t id)
@@ -224,9 +209,7 @@ void GfxDeviceClient::DestroyComputeBuffer(uint32_t id)
         return Real().DestroyComputeBuffer(id);
     if (id == 0)
         return;
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DestroyComputeBuffer>();
-    writer.WriteU32(id);
+    WriteFields<kGfxCmd_DestroyComputeBuffer>(id);
 }
 
 void GfxDeviceClient::UpdateComputeResources(const ComputeResourceBindings& bindings)
@@ -250,12 +233,7 @@ void GfxDeviceClient::DispatchComputeProgram(ComputeProgramHandle program, uint3
         return Real().DispatchComputeProgram(RealProgram(program), x, y, z);
     if (program.object == 0)
         return;
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DispatchComputeProgram>();
-    writer.WritePointer(reinterpret_cast<const void*>(program.object));
-    writer.WriteU32(x);
-    writer.WriteU32(y);
-    writer.WriteU32(z);
+    WriteFields<kGfxCmd_DispatchComputeProgram>(reinterpret_cast<const void*>(program.object), x, y, z);
 }
 
 uint32_t GfxDeviceClient::AddComputeConstantBufferBox(GfxComputeConstantBufferBox* box)

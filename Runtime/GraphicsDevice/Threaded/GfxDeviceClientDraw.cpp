@@ -95,9 +95,7 @@ void GfxDeviceClient::WaitForGfxJob(uint32_t jobId)
 {
     if (!m_Threaded)
         return Real().WaitForGfxJob(jobId);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_WaitForGfxJob>();
-    writer.WriteU32(jobId & 0xFFFFFFu);
+    WriteFields<kGfxCmd_WaitForGfxJob>(jobId & 0xFFFFFFu);
 }
 
 void GfxDeviceClient::WaitForAllGfxJobs()
@@ -114,11 +112,7 @@ void GfxDeviceClient::AddBatchingStatsB(int32_t primitives, int32_t vertices, in
     GfxDevice::AddBatchingStatsB(primitives, vertices, objects);
     if (!m_Threaded)
         return Real().AddBatchingStatsB(primitives, vertices, objects);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_AddBatchingStatsB>();
-    writer.WriteI32(primitives);
-    writer.WriteI32(vertices);
-    writer.WriteI32(objects);
+    WriteFields<kGfxCmd_AddBatchingStatsB>(primitives, vertices, objects);
 }
 
 void GfxDeviceClient::AddBatchingStats(int32_t primitives, int32_t vertices, int32_t objects)
@@ -126,11 +120,7 @@ void GfxDeviceClient::AddBatchingStats(int32_t primitives, int32_t vertices, int
     GfxDevice::AddBatchingStats(primitives, vertices, objects);
     if (!m_Threaded)
         return Real().AddBatchingStats(primitives, vertices, objects);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_AddBatchingStats>();
-    writer.WriteI32(primitives);
-    writer.WriteI32(vertices);
-    writer.WriteI32(objects);
+    WriteFields<kGfxCmd_AddBatchingStats>(primitives, vertices, objects);
 }
 
 void GfxDeviceClient::AddSetPassCall()
@@ -187,37 +177,29 @@ void GfxDeviceClient::EndDynamicBatching(uint32_t transformType)
 {
     if (!m_Threaded)
         return Real().EndDynamicBatching(transformType);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_EndDynamicBatching>();
-    writer.WriteU32(transformType);
-    writer.Submit();
+    WriteFields<kGfxCmd_EndDynamicBatching>(transformType);
+    Submit();
 }
 
 void GfxDeviceClient::ReleaseSharedMeshData(ThreadSharedObject* data)
 {
     if (!m_Threaded)
         return Real().ReleaseSharedMeshData(data);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ReleaseSharedMeshData>();
-    writer.WritePointer(data);
+    WriteFields<kGfxCmd_ReleaseSharedMeshData>(data);
 }
 
 void GfxDeviceClient::ReleaseSharedTextureData(ThreadSharedObject* data)
 {
     if (!m_Threaded)
         return Real().ReleaseSharedTextureData(data);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ReleaseSharedTextureData>();
-    writer.WritePointer(data);
+    WriteFields<kGfxCmd_ReleaseSharedTextureData>(data);
 }
 
 void GfxDeviceClient::ReleaseAsyncCommandArg(ThreadSharedObject* argument)
 {
     if (!m_Threaded)
         return Real().ReleaseAsyncCommandArg(argument);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ReleaseAsyncCommandArg>();
-    writer.WritePointer(argument);
+    WriteFields<kGfxCmd_ReleaseAsyncCommandArg>(argument);
 }
 
 void GfxDeviceClient::SkinOnGPU(const GPUSkinningSource& source, GfxBuffer* destination, GPUSkinPoseBuffer* poses,
@@ -252,10 +234,8 @@ void GfxDeviceClient::EndDynamicVBOFrame(uint32_t frameNumber)
     GfxDevice::EndDynamicVBOFrame(frameNumber);
     if (!m_Threaded)
         return Real().EndDynamicVBOFrame(frameNumber);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_NewDynamicVBOFrame>();
-    writer.WriteU32(frameNumber);
-    writer.Submit();
+    WriteFields<kGfxCmd_NewDynamicVBOFrame>(frameNumber);
+    Submit();
 }
 
 DynamicVBO* GfxDeviceClient::CreateDynamicVBO()
@@ -267,58 +247,36 @@ void GfxDeviceClient::ImmediateVertex(float x, float y, float z)
 {
     if (!m_Serialize)
         return Real().ImmediateVertex(x, y, z);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ImmediateVertex>();
-    writer.WriteF32(x);
-    writer.WriteF32(y);
-    writer.WriteF32(z);
-    writer.Submit();
+    WriteFields<kGfxCmd_ImmediateVertex>(x, y, z);
+    Submit();
 }
 
 void GfxDeviceClient::ImmediateNormal(float x, float y, float z)
 {
     if (!m_Serialize)
         return Real().ImmediateNormal(x, y, z);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ImmediateNormal>();
-    writer.WriteF32(x);
-    writer.WriteF32(y);
-    writer.WriteF32(z);
+    WriteFields<kGfxCmd_ImmediateNormal>(x, y, z);
 }
 
 void GfxDeviceClient::ImmediateColor(float r, float g, float b, float a)
 {
     if (!m_Serialize)
         return Real().ImmediateColor(r, g, b, a);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ImmediateColor>();
-    writer.WriteF32(r);
-    writer.WriteF32(g);
-    writer.WriteF32(b);
-    writer.WriteF32(a);
+    WriteFields<kGfxCmd_ImmediateColor>(r, g, b, a);
 }
 
 void GfxDeviceClient::ImmediateTexCoordAll(float x, float y, float z)
 {
     if (!m_Serialize)
         return Real().ImmediateTexCoordAll(x, y, z);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ImmediateTexCoordAll>();
-    writer.WriteF32(x);
-    writer.WriteF32(y);
-    writer.WriteF32(z);
+    WriteFields<kGfxCmd_ImmediateTexCoordAll>(x, y, z);
 }
 
 void GfxDeviceClient::ImmediateTexCoord(int32_t unit, float x, float y, float z)
 {
     if (!m_Serialize)
         return Real().ImmediateTexCoord(unit, x, y, z);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ImmediateTexCoord>();
-    writer.WriteI32(unit);
-    writer.WriteF32(x);
-    writer.WriteF32(y);
-    writer.WriteF32(z);
+    WriteFields<kGfxCmd_ImmediateTexCoord>(unit, x, y, z);
 }
 
 void GfxDeviceClient::ImmediateBegin(int32_t primitiveType, const ShaderChannelAssignments* assignments)
@@ -347,22 +305,14 @@ void GfxDeviceClient::DrawNullGeometry(int32_t topology, int32_t vertexCount, in
 {
     if (!m_Serialize)
         return Real().DrawNullGeometry(topology, vertexCount, instanceCount);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DrawWithoutVertexBuffers>();
-    writer.WriteI32(topology);
-    writer.WriteI32(vertexCount);
-    writer.WriteI32(instanceCount);
+    WriteFields<kGfxCmd_DrawWithoutVertexBuffers>(topology, vertexCount, instanceCount);
 }
 
 void GfxDeviceClient::DrawNullGeometryIndirect(int32_t topology, uint32_t bufferId, uint32_t offset)
 {
     if (!m_Serialize)
         return Real().DrawNullGeometryIndirect(topology, bufferId, offset);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DrawWithoutVertexBuffersIndirect>();
-    writer.WriteI32(topology);
-    writer.WriteU32(bufferId);
-    writer.WriteU32(offset);
+    WriteFields<kGfxCmd_DrawWithoutVertexBuffersIndirect>(topology, bufferId, offset);
 }
 
 bool GfxDeviceClient::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba)
@@ -406,76 +356,58 @@ void GfxDeviceClient::NotifyPluginsOfDeviceEvent(int32_t eventType)
 {
     if (!m_Serialize)
         return Real().NotifyPluginsOfDeviceEvent(eventType);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_InvokePluginDeviceEvent>();
-    writer.WriteI32(eventType);
+    WriteFields<kGfxCmd_InvokePluginDeviceEvent>(eventType);
 }
 
 void GfxDeviceClient::IssuePluginEvent(GfxPluginEventCallback callback, int32_t eventId)
 {
     if (!m_Serialize)
         return Real().IssuePluginEvent(callback, eventId);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_IssuePluginEvent>();
-    writer.WritePointer(reinterpret_cast<const void*>(callback));
-    writer.WriteI32(eventId);
+    WriteFields<kGfxCmd_IssuePluginEvent>(reinterpret_cast<const void*>(callback), eventId);
 }
 
 void GfxDeviceClient::SetStereoTarget(bool rightEye)
 {
     if (!m_Serialize)
         return Real().SetStereoTarget(rightEye);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SelectStereoEye>();
-    writer.WriteBool(rightEye);
+    WriteFields<kGfxCmd_SelectStereoEye>(rightEye);
 }
 
 void GfxDeviceClient::DisplayDeviceHookA(int32_t value)
 {
     if (!m_Serialize)
         return Real().DisplayDeviceHookA(value);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_NotifyStereoDeviceA>();
-    writer.WriteI32(value);
+    WriteFields<kGfxCmd_NotifyStereoDeviceA>(value);
 }
 
 void GfxDeviceClient::DisplayDeviceHookB(int32_t value)
 {
     if (!m_Serialize)
         return Real().DisplayDeviceHookB(value);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_NotifyStereoDeviceB>();
-    writer.WriteI32(value);
+    WriteFields<kGfxCmd_NotifyStereoDeviceB>(value);
 }
 
 void GfxDeviceClient::DisplayDeviceHookC(int32_t value)
 {
     if (!m_Serialize)
         return Real().DisplayDeviceHookC(value);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_NotifyStereoDeviceC>();
-    writer.WriteI32(value);
+    WriteFields<kGfxCmd_NotifyStereoDeviceC>(value);
 }
 
 void GfxDeviceClient::SetActiveDisplay(uint32_t displayIndex)
 {
     if (!m_Serialize)
         return Real().SetActiveDisplay(displayIndex);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetActiveDisplay>();
-    writer.WriteU32(displayIndex);
-    writer.Submit();
+    WriteFields<kGfxCmd_SetActiveDisplay>(displayIndex);
+    Submit();
 }
 
 void GfxDeviceClient::AsyncResourceUpload(int32_t timeSliceMs, int32_t bufferSizeMB)
 {
     if (!m_Serialize)
         return Real().AsyncResourceUpload(timeSliceMs, bufferSizeMB);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_AsyncResourceUpload>();
-    writer.WriteI32(timeSliceMs);
-    writer.WriteI32(bufferSizeMB);
-    writer.Submit();
+    WriteFields<kGfxCmd_AsyncResourceUpload>(timeSliceMs, bufferSizeMB);
+    Submit();
 }
 
 void GfxDeviceClient::SyncAsyncResourceUpload(const AsyncUploadHandle& handle, int32_t bufferSizeMB)

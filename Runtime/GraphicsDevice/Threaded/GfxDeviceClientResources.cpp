@@ -158,10 +158,8 @@ void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
         return;
     }
     // The worker deletes the real buffer and then the proxy.
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DeleteBuffer>();
-    writer.WritePointer(buffer);
-    writer.Submit();
+    WriteFields<kGfxCmd_DeleteBuffer>(buffer);
+    Submit();
 }
 
 VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelsLayout& layout)
@@ -210,10 +208,8 @@ void GfxDeviceClient::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer)
         KS_DELETE(proxy, MemoryLabel::GfxThread);
         return;
     }
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DeleteGPUSkinPoseBuffer>();
-    writer.WritePointer(buffer);
-    writer.Submit();
+    WriteFields<kGfxCmd_DeleteGPUSkinPoseBuffer>(buffer);
+    Submit();
 }
 
 void GfxDeviceClient::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* boneMatrices, int32_t boneCount)
@@ -338,9 +334,7 @@ void GfxDeviceClient::DeleteTexture(TextureID texture)
 {
     if (!m_Serialize)
         return Real().DeleteTexture(texture);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DeleteTexture>();
-    writer.WriteU32(texture.value);
+    WriteFields<kGfxCmd_DeleteTexture>(texture.value);
 }
 
 void GfxDeviceClient::RegisterNativeTexture(TextureID texture, void* nativeTexture, int32_t dimension)
@@ -358,10 +352,8 @@ void GfxDeviceClient::UnregisterNativeTexture(TextureID texture)
 {
     if (!m_Serialize)
         return Real().UnregisterNativeTexture(texture);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_UnregisterNativeTexture>();
-    writer.WriteU32(texture.value);
-    writer.Submit();
+    WriteFields<kGfxCmd_UnregisterNativeTexture>(texture.value);
+    Submit();
 }
 
 SparseTextureTileSize GfxDeviceClient::CreateSparseTexture(TextureID texture, int32_t width, int32_t height,
@@ -456,28 +448,21 @@ void GfxDeviceClient::ForgetGpuProgram(GpuProgram* program)
     if (!m_Serialize)
         return Real().ForgetGpuProgram(program);
     MarkRecordingInvalid();
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DestroySubProgram>();
-    writer.WritePointer(program);
+    WriteFields<kGfxCmd_DestroySubProgram>(program);
 }
 
 void GfxDeviceClient::DestroyGpuProgramParameters(GpuProgramParameters* parameters)
 {
     if (!m_Threaded || IsRealGfxDeviceThread())
         return Real().DestroyGpuProgramParameters(parameters);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DestroyGpuProgram>();
-    writer.WritePointer(parameters);
+    WriteFields<kGfxCmd_DestroyGpuProgram>(parameters);
 }
 
 void GfxDeviceClient::SetConstantBufferInfo(int32_t id, int32_t size)
 {
     if (!m_Serialize)
         return Real().SetConstantBufferInfo(id, size);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetConstantBufferInfo>();
-    writer.WriteI32(id);
-    writer.WriteI32(size);
+    WriteFields<kGfxCmd_SetConstantBufferInfo>(id, size);
 }
 
 void GfxDeviceClient::ApplyShaderParameters(const GpuPropertySource& values)
@@ -514,9 +499,7 @@ void GfxDeviceClient::ApplyShaderParametersCopy(const GpuPropertySource& values)
     }
     // The worker releases the copy after the call.
     ShaderPropertySheet* copy = sheets.copy(*sheet);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ApplyShaderParametersCopy>();
-    writer.WritePointer(copy);
+    WriteFields<kGfxCmd_ApplyShaderParametersCopy>(copy);
 }
 
 bool GfxDeviceClient::IsShaderActive(ShaderStage stage) const

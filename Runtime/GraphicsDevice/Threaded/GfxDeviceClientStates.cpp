@@ -111,9 +111,7 @@ void GfxDeviceClient::SetBlendState(const DeviceBlendState* state)
     auto* client = reinterpret_cast<const ClientDeviceBlendState*>(state);
     if (!m_Serialize)
         return Real().SetBlendState(RealStateOf<DeviceBlendState>(client));
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetBlendState>();
-    writer.WritePointer(client);
+    WriteFields<kGfxCmd_SetBlendState>(client);
 }
 
 void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
@@ -121,9 +119,7 @@ void GfxDeviceClient::SetDepthState(const DeviceDepthState* state)
     auto* client = reinterpret_cast<const ClientDeviceDepthState*>(state);
     if (!m_Serialize)
         return Real().SetDepthState(RealStateOf<DeviceDepthState>(client));
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetDepthState>();
-    writer.WritePointer(client);
+    WriteFields<kGfxCmd_SetDepthState>(client);
 }
 
 void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int32_t stencilReference)
@@ -131,10 +127,7 @@ void GfxDeviceClient::SetStencilState(const DeviceStencilState* state, int32_t s
     auto* client = reinterpret_cast<const ClientDeviceStencilState*>(state);
     if (!m_Serialize)
         return Real().SetStencilState(RealStateOf<DeviceStencilState>(client), stencilReference);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetStencilState>();
-    writer.WritePointer(client);
-    writer.WriteI32(stencilReference);
+    WriteFields<kGfxCmd_SetStencilState>(client, stencilReference);
 }
 
 void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
@@ -142,9 +135,7 @@ void GfxDeviceClient::SetRasterState(const DeviceRasterState* state)
     auto* client = reinterpret_cast<const ClientDeviceRasterState*>(state);
     if (!m_Serialize)
         return Real().SetRasterState(RealStateOf<DeviceRasterState>(client));
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetRasterState>();
-    writer.WritePointer(client);
+    WriteFields<kGfxCmd_SetRasterState>(client);
 }
 
 void GfxDeviceClient::StoreStencilReference(int32_t reference)
@@ -182,9 +173,7 @@ void GfxDeviceClient::SetAuxiliaryInt(int32_t value)
     GfxDevice::SetAuxiliaryInt(value);
     if (!m_Serialize)
         return Real().SetAuxiliaryInt(value);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_StoreDeviceValue>();
-    writer.WriteI32(value);
+    WriteFields<kGfxCmd_StoreDeviceValue>(value);
 }
 
 void GfxDeviceClient::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, uint32_t stencil)
@@ -208,9 +197,7 @@ void GfxDeviceClient::SetInvertProjectionMatrix(bool invert)
     GfxDevice::SetInvertProjectionMatrix(invert);
     if (!m_Serialize)
         return Real().SetInvertProjectionMatrix(invert);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetInvertProjectionMatrix>();
-    writer.WriteBool(invert);
+    WriteFields<kGfxCmd_SetInvertProjectionMatrix>(invert);
 }
 
 void GfxDeviceClient::BlendBarrier()
@@ -225,9 +212,7 @@ void GfxDeviceClient::SetSRGBWrite(bool enabled)
     m_SRGBWrite = enabled;
     if (!m_Serialize)
         return Real().SetSRGBWrite(enabled);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetSRGBWrite>();
-    writer.WriteBool(enabled);
+    WriteFields<kGfxCmd_SetSRGBWrite>(enabled);
 }
 
 void GfxDeviceClient::SetUserBackfaceMode(bool enabled)
@@ -235,9 +220,7 @@ void GfxDeviceClient::SetUserBackfaceMode(bool enabled)
     SetUserBackfaceFlag(enabled);
     if (!m_Serialize)
         return Real().SetUserBackfaceMode(enabled);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetUserBackfaceMode>();
-    writer.WriteBool(enabled);
+    WriteFields<kGfxCmd_SetUserBackfaceMode>(enabled);
 }
 
 void GfxDeviceClient::SetForceCullMode(int32_t mode)
@@ -245,9 +228,7 @@ void GfxDeviceClient::SetForceCullMode(int32_t mode)
     SetForcedCullModeValue(mode);
     if (!m_Serialize)
         return Real().SetForceCullMode(mode);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetForceCullMode>();
-    writer.WriteI32(mode);
+    WriteFields<kGfxCmd_SetForceCullMode>(mode);
 }
 
 void GfxDeviceClient::SetWireframe(bool enabled)
@@ -255,9 +236,7 @@ void GfxDeviceClient::SetWireframe(bool enabled)
     m_Wireframe = enabled;
     if (!m_Serialize)
         return Real().SetWireframe(enabled);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetWireframe>();
-    writer.WriteBool(enabled);
+    WriteFields<kGfxCmd_SetWireframe>(enabled);
 }
 
 void GfxDeviceClient::SetWorldMatrix(const Matrix4x4f& matrix)
@@ -327,9 +306,7 @@ void GfxDeviceClient::SetLODFade(float value)
     GfxDevice::SetLODFade(value);
     if (!m_Serialize)
         return Real().SetLODFade(value);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetLODFade>();
-    writer.WriteF32(value);
+    WriteFields<kGfxCmd_SetLODFade>(value);
 }
 
 void GfxDeviceClient::SetWorldMirrored(bool mirrored)
@@ -375,10 +352,7 @@ void GfxDeviceClient::SetGlobalDepthBias(float bias, float slopeBias)
     GfxDevice::SetGlobalDepthBias(bias, slopeBias);
     if (!m_Serialize)
         return Real().SetGlobalDepthBias(bias, slopeBias);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_SetGlobalDepthBias>();
-    writer.WriteF32(bias);
-    writer.WriteF32(slopeBias);
+    WriteFields<kGfxCmd_SetGlobalDepthBias>(bias, slopeBias);
 }
 
 void GfxDeviceClient::CopyBuiltinParams(const GfxDevice& other)

@@ -224,9 +224,7 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
         return;
     }
     // The worker frees the record after the real surface.
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DeallocRenderSurface>();
-    writer.WritePointer(surface);
+    WriteFields<kGfxCmd_DeallocRenderSurface>(surface);
 }
 
 bool GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t format)
@@ -269,9 +267,7 @@ void GfxDeviceClient::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)
 {
     if (!m_Serialize)
         return Real().DestroyRenderSurfacePlatform(GetRealSurface(surface));
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DestroyRenderSurfacePlatform>();
-    writer.WritePointer(surface);
+    WriteFields<kGfxCmd_DestroyRenderSurfacePlatform>(surface);
 }
 
 void GfxDeviceClient::AliasRenderSurfacePlatform(RenderSurfaceBase* destination, const RenderSurfaceBase* source)
@@ -287,10 +283,7 @@ void GfxDeviceClient::AliasRenderSurfacePlatform(RenderSurfaceBase* destination,
             Real().AliasRenderSurfacePlatform(keptReal, realSource);
         return;
     }
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_AliasRenderSurfacePlatform>();
-    writer.WritePointer(destination);
-    writer.WritePointer(source);
+    WriteFields<kGfxCmd_AliasRenderSurfacePlatform>(destination, source);
 }
 
 void GfxDeviceClient::SurfaceHint(RenderSurfaceBase* surface, uint32_t value, uint32_t mask)
@@ -307,10 +300,7 @@ void GfxDeviceClient::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfa
 {
     if (!m_Serialize)
         return Real().ResolveColorSurface(GetRealSurface(source), GetRealSurface(destination));
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_ResolveColorSurface>();
-    writer.WritePointer(source);
-    writer.WritePointer(destination);
+    WriteFields<kGfxCmd_ResolveColorSurface>(source, destination);
 }
 
 void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface)
@@ -330,9 +320,7 @@ void GfxDeviceClient::DiscardContents(RenderSurfaceBase*& surface)
     AsClient(surface)->m_UseState = ClientRenderSurface::kFresh;
     if (!m_Serialize)
         return Real().DiscardContents(AsClient(surface)->m_RealSurface);
-    GfxCommandWriter writer(*m_CommandStream);
-    writer.WriteCommand<kGfxCmd_DiscardContents>();
-    writer.WritePointer(surface);
+    WriteFields<kGfxCmd_DiscardContents>(surface);
 }
 
 void GfxDeviceClient::RenderTargetHintA()
