@@ -264,8 +264,6 @@ public:
     DynamicVBO* CreateDynamicVBO() override;
 
 private:
-    friend class GfxDeviceClientTestAccess;
-
     // The device the unserialized calls go to: the real one, or a null device when there is none.
     GfxDevice& Real() const;
     void Submit();
@@ -344,7 +342,6 @@ private:
     ClientRenderSurface* m_ActiveColorSurfaces[RenderTargetSetup::kMaxColorSurfaces] = {};
     ClientRenderSurface* m_ActiveDepthSurface = nullptr;
     int32_t m_ActiveColorCount = 1;
-    uint32_t m_ActiveTargetFlags = 0;
     ClientRenderSurface* m_BackBufferColor = nullptr;
     ClientRenderSurface* m_BackBufferDepth = nullptr;
     bool m_SurfaceTracking = false;

@@ -111,7 +111,6 @@ void GfxDeviceClient::SetRenderTargets(const RenderTargetSetup& setup)
         m_ActiveColorSurfaces[slot] = slot < setup.colorCount ? AsClient(setup.color[slot]) : nullptr;
     m_ActiveDepthSurface = AsClient(setup.depth);
     m_ActiveColorCount = setup.colorCount;
-    m_ActiveTargetFlags = setup.flags;
     CheckTargetDimensions();
 
     if (!m_Serialize)
