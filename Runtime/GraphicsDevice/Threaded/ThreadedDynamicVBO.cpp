@@ -73,6 +73,9 @@ bool ThreadedDynamicVBO::GetChunk(uint32_t vertexStride, uint32_t maxVertices, u
         DynamicVBO* real = GetRealBuffer();
         return real != nullptr && real->GetChunk(vertexStride, maxVertices, maxIndices, primitiveType, handle);
     }
+    // One staging block per kind: a second open chunk would take the memory the first one's writer
+    // still holds.
+    KS_ERROR_RETURN_IF(m_ChunkValid, false, "A dynamic vertex buffer chunk is still open; release it first");
     m_Stride = vertexStride;
     m_RenderMode = primitiveType;
     // The base gives the handle its chunk id and frame tag (it has no chunk records, so it answers

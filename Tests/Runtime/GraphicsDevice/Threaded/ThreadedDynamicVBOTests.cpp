@@ -77,3 +77,21 @@ TEST_F(ThreadedDynamicVBOTest, ReleasingMoreThanTheChunkHeldSendsNothing)
     EXPECT_EQ(console.Count("more than it was given"), 1);
     EXPECT_EQ(Uploads(), 0);
 }
+
+TEST_F(ThreadedDynamicVBOTest, ASecondChunkWhileOneIsOpenIsRefusedAndTheFirstKeepsItsMemory)
+{
+    DynamicVBOChunkHandle first;
+    ASSERT_TRUE(Buffer().GetChunk(12, 4, 0, 0, first));
+    memset(first.vertexPointer, 0x22, 48);
+    DynamicVBOChunkHandle second;
+    {
+        ConsoleCapture console;
+        EXPECT_FALSE(Buffer().GetChunk(12, 400, 0, 0, second));
+        EXPECT_EQ(console.Count("chunk is still open"), 1);
+    }
+    EXPECT_EQ(static_cast<uint8_t*>(first.vertexPointer)[47], 0x22);
+    Buffer().ReleaseChunk(first, 4, 0);
+    EXPECT_EQ(Uploads(), 1);
+    EXPECT_TRUE(Buffer().GetChunk(12, 4, 0, 0, second));
+    Buffer().ReleaseChunk(second, 0, 0);
+}
