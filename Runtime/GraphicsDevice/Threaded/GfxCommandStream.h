@@ -4,6 +4,8 @@
 #include "Runtime/GraphicsDevice/Threaded/GfxCommandIds.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 // Bulk data travels in pieces of this size when it does not fit in half the ring.
 constexpr uint32_t kGfxStreamingChunkSize = 4096;
@@ -80,6 +82,18 @@ public:
         return reinterpret_cast<T*>(Read<uint64_t>());
     }
     uint64_t ReadUnaligned64();
+    // A fixed block copied out of its place (the stream guarantees 4-byte alignment only), at the
+    // position or at the next multiple of 8; zeros when it could not be read.
+    template<class T>
+    T ReadCopy()
+    {
+        return CopyOut<T>(ReadInPlace(sizeof(T)));
+    }
+    template<class T>
+    T ReadAlignedCopy()
+    {
+        return CopyOut<T>(ReadAligned(sizeof(T)));
+    }
     const void* ReadInPlace(uint32_t size);
     const void* ReadAligned(uint32_t size);
     // Copies size bytes of streamed chunks into the destination (which may be null to skip them).
@@ -92,6 +106,15 @@ public:
     CommandStreamBuffer& GetStream() const { return m_Stream; }
 
 private:
+    template<class T>
+    static T CopyOut(const void* place)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        T value{};
+        if (place != nullptr)
+            memcpy(static_cast<void*>(&value), place, sizeof(T));
+        return value;
+    }
     template<class T>
     T Read()
     {

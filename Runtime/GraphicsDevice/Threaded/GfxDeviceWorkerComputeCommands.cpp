@@ -98,9 +98,7 @@ bool GfxDeviceWorker::ExecuteComputeCommand(uint32_t id, GfxCommandReader& reade
         return true;
     case kGfxCmd_ReflectComputeProgram:
     {
-        GfxReflectComputeRecord record{};
-        if (const void* place = reader.ReadAligned(sizeof(record)))
-            memcpy(static_cast<void*>(&record), place, sizeof(record));
+        const GfxReflectComputeRecord record = reader.ReadAlignedCopy<GfxReflectComputeRecord>();
         reader.Release();
         if (record.program != nullptr && record.kernel != nullptr && record.constantBuffers != nullptr &&
             record.resources != nullptr)

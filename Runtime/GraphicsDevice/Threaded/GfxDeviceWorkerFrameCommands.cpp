@@ -8,18 +8,6 @@
 #include <atomic>
 #include <cstring>
 
-namespace
-{
-template<class T>
-T ReadRecordBlock(GfxCommandReader& reader, bool aligned)
-{
-    T value{};
-    if (const void* place = aligned ? reader.ReadAligned(sizeof(T)) : reader.ReadInPlace(sizeof(T)))
-        memcpy(static_cast<void*>(&value), place, sizeof(T));
-    return value;
-}
-}
-
 bool GfxDeviceWorker::ExecuteFrameCommand(uint32_t id, GfxCommandReader& reader)
 {
     GfxDevice& device = *m_Device;
@@ -48,7 +36,7 @@ bool GfxDeviceWorker::ExecuteFrameCommand(uint32_t id, GfxCommandReader& reader)
         return true;
     case kGfxCmd_ReadPixelsRGBA8:
     {
-        const GfxReadPixelsRecord record = ReadRecordBlock<GfxReadPixelsRecord>(reader, true);
+        const GfxReadPixelsRecord record = reader.ReadAlignedCopy<GfxReadPixelsRecord>();
         const bool captured =
             device.CaptureScreenshot(record.x, record.y, record.width, record.height, record.destination);
         if (record.result != nullptr)
@@ -59,7 +47,7 @@ bool GfxDeviceWorker::ExecuteFrameCommand(uint32_t id, GfxCommandReader& reader)
     }
     case kGfxCmd_ReadbackImage:
     {
-        const GfxReadbackImageRecord record = ReadRecordBlock<GfxReadbackImageRecord>(reader, true);
+        const GfxReadbackImageRecord record = reader.ReadAlignedCopy<GfxReadbackImageRecord>();
         const bool read =
             record.image != nullptr && device.ReadbackImage(*record.image, record.x, record.y, record.width,
                                                             record.height, record.destinationX, record.destinationY);
@@ -135,7 +123,7 @@ bool GfxDeviceWorker::ExecuteFrameCommand(uint32_t id, GfxCommandReader& reader)
     case kGfxCmd_SyncAsyncResourceUpload:
     {
         reader.ReadU32();
-        const GfxAsyncUploadRequestRecord request = ReadRecordBlock<GfxAsyncUploadRequestRecord>(reader, true);
+        const GfxAsyncUploadRequestRecord request = reader.ReadAlignedCopy<GfxAsyncUploadRequestRecord>();
         const int32_t bufferSizeMB = reader.ReadI32();
         if (request.handle != nullptr)
             device.SyncAsyncResourceUpload(*request.handle, bufferSizeMB);
@@ -149,7 +137,7 @@ bool GfxDeviceWorker::ExecuteFrameCommand(uint32_t id, GfxCommandReader& reader)
 
 void GfxDeviceWorker::PresentFrame(GfxCommandReader& reader)
 {
-    const GfxPresentRecord record = ReadRecordBlock<GfxPresentRecord>(reader, false);
+    const GfxPresentRecord record = reader.ReadCopy<GfxPresentRecord>();
     if (record.recordPresent != 0)
         m_Device->PresentFrameEx(reader.ReadI32());
     else

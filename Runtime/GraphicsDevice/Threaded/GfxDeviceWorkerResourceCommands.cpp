@@ -19,15 +19,6 @@
 
 namespace
 {
-template<class T>
-T CopyAligned(GfxCommandReader& reader)
-{
-    T value{};
-    if (const void* place = reader.ReadAligned(sizeof(T)))
-        memcpy(static_cast<void*>(&value), place, sizeof(T));
-    return value;
-}
-
 ShaderChannelAssignments ToAssignments(const uint8_t (&bytes)[36])
 {
     ShaderChannelAssignments assignments{};
@@ -90,7 +81,7 @@ bool GfxDeviceWorker::ExecuteResourceCommand(uint32_t id, GfxCommandReader& read
             return true;
         const void* requests = reader.ReadAligned(static_cast<uint32_t>(count) * sizeof(GfxChunkJobRequest));
         const int32_t primitiveType = reader.ReadI32();
-        DynamicVBOChunkHandle chunk = CopyAligned<DynamicVBOChunkHandle>(reader);
+        DynamicVBOChunkHandle chunk = reader.ReadAlignedCopy<DynamicVBOChunkHandle>();
         if (reader.Failed())
             return true;
         device.ScheduleGfxJobsWithDependency(function, static_cast<const GfxChunkJobRequest*>(requests), count,
@@ -100,7 +91,7 @@ bool GfxDeviceWorker::ExecuteResourceCommand(uint32_t id, GfxCommandReader& read
     }
     case kGfxCmd_BeginDynamicBatching:
     {
-        const GfxBeginDynamicBatchingRecord record = CopyAligned<GfxBeginDynamicBatchingRecord>(reader);
+        const GfxBeginDynamicBatchingRecord record = reader.ReadAlignedCopy<GfxBeginDynamicBatchingRecord>();
         device.BeginDynamicBatching(ToAssignments(record.assignments), record.availableChannels, record.vertexStride,
                                     GetRealDeclaration(record.declaration), static_cast<uint32_t>(record.maxVertices),
                                     static_cast<uint32_t>(record.maxIndices), record.primitiveType);
@@ -108,7 +99,7 @@ bool GfxDeviceWorker::ExecuteResourceCommand(uint32_t id, GfxCommandReader& read
     }
     case kGfxCmd_DynamicBatchMesh:
     {
-        const GfxDynamicBatchMeshRecord record = CopyAligned<GfxDynamicBatchMeshRecord>(reader);
+        const GfxDynamicBatchMeshRecord record = reader.ReadAlignedCopy<GfxDynamicBatchMeshRecord>();
         Matrix4x4f matrix;
         memcpy(static_cast<void*>(&matrix), record.matrix, sizeof(record.matrix));
         if (record.vertices != nullptr)
@@ -171,7 +162,7 @@ bool GfxDeviceWorker::ExecuteResourceCommand(uint32_t id, GfxCommandReader& read
     }
     case kGfxCmd_SkinOnGPU:
     {
-        const GfxSkinOnGPURecord record = CopyAligned<GfxSkinOnGPURecord>(reader);
+        const GfxSkinOnGPURecord record = reader.ReadAlignedCopy<GfxSkinOnGPURecord>();
         GPUSkinningSource source;
         source.vertices = GetRealBuffer(record.vertices);
         source.vertexStride = record.vertexStride;
@@ -204,7 +195,7 @@ bool GfxDeviceWorker::ExecuteResourceCommand(uint32_t id, GfxCommandReader& read
     }
     case kGfxCmd_UpdateBuffer:
     {
-        const GfxUpdateBufferRecord record = CopyAligned<GfxUpdateBufferRecord>(reader);
+        const GfxUpdateBufferRecord record = reader.ReadAlignedCopy<GfxUpdateBufferRecord>();
         const void* data = nullptr;
         if (record.hasData != 0)
         {
@@ -222,10 +213,7 @@ bool GfxDeviceWorker::ExecuteResourceCommand(uint32_t id, GfxCommandReader& read
     case kGfxCmd_GetVertexDeclaration:
     {
         ThreadedVertexDeclaration* declaration = reader.ReadPointer<ThreadedVertexDeclaration>();
-        VertexChannelsLayout layout{};
-        if (const void* place = reader.ReadInPlace(sizeof(layout)))
-            memcpy(static_cast<void*>(&layout), place, sizeof(layout));
-        declaration->m_RealDeclaration = device.GetVertexDeclaration(layout);
+        declaration->m_RealDeclaration = device.GetVertexDeclaration(reader.ReadCopy<VertexChannelsLayout>());
         reader.Release();
         return true;
     }
@@ -242,7 +230,7 @@ bool GfxDeviceWorker::ExecuteResourceCommand(uint32_t id, GfxCommandReader& read
 
 void GfxDeviceWorker::WriteBuffer(GfxCommandReader& reader)
 {
-    const GfxBufferWriteRecord record = CopyAligned<GfxBufferWriteRecord>(reader);
+    const GfxBufferWriteRecord record = reader.ReadAlignedCopy<GfxBufferWriteRecord>();
     const void* data = ReadBufferData(reader, record.length, false);
     GfxBuffer* buffer = GetRealBuffer(record.buffer);
     // Each alone and the sum: a sum that wraps past 2^64 would pass the first test.
@@ -265,7 +253,7 @@ void GfxDeviceWorker::WriteBuffer(GfxCommandReader& reader)
 
 void GfxDeviceWorker::DrawBuffers(GfxCommandReader& reader)
 {
-    const GfxDrawBuffersRecord record = CopyAligned<GfxDrawBuffersRecord>(reader);
+    const GfxDrawBuffersRecord record = reader.ReadAlignedCopy<GfxDrawBuffersRecord>();
     if (record.streamCount < 0 || record.streamCount > kMaxDrawStreams ||
         !CheckEntryCount(record.rangeCount, sizeof(DrawBuffersRange), "draw ranges"))
     {
@@ -290,7 +278,7 @@ void GfxDeviceWorker::DrawBuffers(GfxCommandReader& reader)
 
 void GfxDeviceWorker::UploadDynamicVBOChunk(GfxCommandReader& reader)
 {
-    const GfxDynamicVBOUploadRecord record = CopyAligned<GfxDynamicVBOUploadRecord>(reader);
+    const GfxDynamicVBOUploadRecord record = reader.ReadAlignedCopy<GfxDynamicVBOUploadRecord>();
     DynamicVBOChunkHandle handle = ToChunkHandle(record.chunk);
     DynamicVBO* buffer = m_Device->IsValidState() ? m_Device->GetDynamicVBO() : nullptr;
     const bool gotChunk = buffer != nullptr && buffer->GetChunk(record.vertexStride, record.vertexCount,
@@ -307,7 +295,7 @@ void GfxDeviceWorker::UploadDynamicVBOChunk(GfxCommandReader& reader)
 
 void GfxDeviceWorker::DrawDynamicVBOChunk(GfxCommandReader& reader)
 {
-    const GfxDynamicVBODrawRecord record = CopyAligned<GfxDynamicVBODrawRecord>(reader);
+    const GfxDynamicVBODrawRecord record = reader.ReadAlignedCopy<GfxDynamicVBODrawRecord>();
     if (!CheckEntryCount(record.rangeCount, sizeof(DynamicVBODrawParams), "chunk ranges"))
         return;
     const void* ranges = reader.ReadInPlace(record.rangeCount * sizeof(DynamicVBODrawParams));

@@ -18,24 +18,6 @@
 namespace
 {
 // Fields read in place are copied out: the stream guarantees 4-byte alignment only.
-template<class T>
-T ReadBlock(GfxCommandReader& reader)
-{
-    T value{};
-    if (const void* place = reader.ReadInPlace(sizeof(T)))
-        memcpy(static_cast<void*>(&value), place, sizeof(T));
-    return value;
-}
-
-template<class T>
-T ReadAlignedBlock(GfxCommandReader& reader)
-{
-    T value{};
-    if (const void* place = reader.ReadAligned(sizeof(T)))
-        memcpy(static_cast<void*>(&value), place, sizeof(T));
-    return value;
-}
-
 template<class State>
 const auto* RealStateOf(const State* state)
 {
@@ -52,7 +34,7 @@ bool GfxDeviceWorker::ExecuteStateCommand(uint32_t id, GfxCommandReader& reader)
     case kGfxCmd_StoreDeviceValue: device.SetAuxiliaryInt(reader.ReadI32()); return true;
     case kGfxCmd_Clear:
     {
-        const GfxClearRecord clear = ReadBlock<GfxClearRecord>(reader);
+        const GfxClearRecord clear = reader.ReadCopy<GfxClearRecord>();
         device.Clear(clear.clearFlags, ColorRGBAf(clear.color[0], clear.color[1], clear.color[2], clear.color[3]),
                      clear.depth, clear.stencil);
         reader.Release();
@@ -102,13 +84,13 @@ bool GfxDeviceWorker::ExecuteStateCommand(uint32_t id, GfxCommandReader& reader)
         device.SetRasterState(RealStateOf(reader.ReadPointer<ClientDeviceRasterState>()));
         return true;
     case kGfxCmd_SetSRGBWrite: device.SetSRGBWrite(reader.ReadBool()); return true;
-    case kGfxCmd_SetWorldMatrix: device.SetWorldMatrix(ReadBlock<Matrix4x4f>(reader)); return true;
-    case kGfxCmd_SetViewMatrix: device.SetViewMatrix(ReadBlock<Matrix4x4f>(reader)); return true;
-    case kGfxCmd_SetProjectionMatrix: device.SetProjectionMatrix(ReadBlock<Matrix4x4f>(reader)); return true;
+    case kGfxCmd_SetWorldMatrix: device.SetWorldMatrix(reader.ReadCopy<Matrix4x4f>()); return true;
+    case kGfxCmd_SetViewMatrix: device.SetViewMatrix(reader.ReadCopy<Matrix4x4f>()); return true;
+    case kGfxCmd_SetProjectionMatrix: device.SetProjectionMatrix(reader.ReadCopy<Matrix4x4f>()); return true;
     case kGfxCmd_SetLODFade: device.SetLODFade(reader.ReadF32()); return true;
     case kGfxCmd_SetWorldMirrored: device.SetWorldMirrored(reader.ReadByte() != 0); return true;
-    case kGfxCmd_SetViewport: device.SetViewport(ReadBlock<RectInt>(reader)); return true;
-    case kGfxCmd_SetScissorRect: device.SetScissorRect(ReadBlock<RectInt>(reader)); return true;
+    case kGfxCmd_SetViewport: device.SetViewport(reader.ReadCopy<RectInt>()); return true;
+    case kGfxCmd_SetScissorRect: device.SetScissorRect(reader.ReadCopy<RectInt>()); return true;
     case kGfxCmd_DisableScissor: device.DisableScissor(); return true;
     case kGfxCmd_SetTextures:
     {
@@ -126,7 +108,7 @@ bool GfxDeviceWorker::ExecuteStateCommand(uint32_t id, GfxCommandReader& reader)
     }
     case kGfxCmd_SetTextureParams:
     {
-        const GfxTextureParamsRecord params = ReadBlock<GfxTextureParamsRecord>(reader);
+        const GfxTextureParamsRecord params = reader.ReadCopy<GfxTextureParamsRecord>();
         device.SetTextureParams(TextureID{params.texture}, params.dimension, params.filterMode, params.wrapMode,
                                 params.anisoLevel, params.hasMipMap != 0, params.colorSpace, params.mipBias,
                                 params.shadowSamplingMode);
@@ -154,7 +136,7 @@ bool GfxDeviceWorker::ExecuteStateCommand(uint32_t id, GfxCommandReader& reader)
     }
     case kGfxCmd_CreateGpuProgram:
     {
-        const GfxCreateGpuProgramRecord record = ReadAlignedBlock<GfxCreateGpuProgramRecord>(reader);
+        const GfxCreateGpuProgramRecord record = reader.ReadAlignedCopy<GfxCreateGpuProgramRecord>();
         // The client's text is copied: it may not end where the record says.
         const std::string source(record.source != nullptr ? record.source : "",
                                  record.source != nullptr ? record.sourceLength : 0);
@@ -223,7 +205,7 @@ bool GfxDeviceWorker::ExecuteStateCommand(uint32_t id, GfxCommandReader& reader)
         const bool hasAssignments = reader.ReadU32() != 0;
         ShaderChannelAssignments assignments{};
         if (hasAssignments)
-            assignments = ReadBlock<ShaderChannelAssignments>(reader);
+            assignments = reader.ReadCopy<ShaderChannelAssignments>();
         device.ImmediateBegin(primitiveType, hasAssignments ? &assignments : nullptr);
         reader.Release();
         return true;
@@ -238,7 +220,7 @@ bool GfxDeviceWorker::ExecuteStateCommand(uint32_t id, GfxCommandReader& reader)
 
 void GfxDeviceWorker::SetShaders(GfxCommandReader& reader)
 {
-    const GfxSetShadersRecord record = ReadAlignedBlock<GfxSetShadersRecord>(reader);
+    const GfxSetShadersRecord record = reader.ReadAlignedCopy<GfxSetShadersRecord>();
     const uint8_t* values[kShaderStageCount] = {};
     for (int stage = 0; stage < kShaderStageCount; ++stage)
     {

@@ -11,15 +11,6 @@
 
 namespace
 {
-template<class T>
-T ReadRecord(GfxCommandReader& reader, bool aligned)
-{
-    T value{};
-    if (const void* place = aligned ? reader.ReadAligned(sizeof(T)) : reader.ReadInPlace(sizeof(T)))
-        memcpy(static_cast<void*>(&value), place, sizeof(T));
-    return value;
-}
-
 // The text of a label after its length word; null when the stream could not serve it.
 const char* ReadLabel(GfxCommandReader& reader, uint32_t lengthWithZero)
 {
@@ -87,20 +78,20 @@ bool GfxDeviceWorker::ExecuteSurfaceCommand(uint32_t id, GfxCommandReader& reade
     }
     case kGfxCmd_ResolveDepthIntoTexture:
     {
-        const GfxSurfacePairRecord record = ReadRecord<GfxSurfacePairRecord>(reader, true);
+        const GfxSurfacePairRecord record = reader.ReadAlignedCopy<GfxSurfacePairRecord>();
         device.ResolveDepthIntoTexture(GetRealSurface(record.first), GetRealSurface(record.second));
         return true;
     }
     case kGfxCmd_UpdateSurfaceFlags:
     {
-        const GfxSurfaceFlagsRecord record = ReadRecord<GfxSurfaceFlagsRecord>(reader, true);
+        const GfxSurfaceFlagsRecord record = reader.ReadAlignedCopy<GfxSurfaceFlagsRecord>();
         if (RenderSurfaceBase* real = GetRealSurface(record.surface))
             device.SurfaceHint(real, record.value, record.mask);
         return true;
     }
     case kGfxCmd_CopyFramebufferToTexture:
     {
-        const GfxGrabRecord record = ReadRecord<GfxGrabRecord>(reader, true);
+        const GfxGrabRecord record = reader.ReadAlignedCopy<GfxGrabRecord>();
         device.GrabIntoRenderTexture(GetRealSurface(record.colorSurface), GetRealSurface(record.depthSurface), record.x,
                                      record.y, record.width, record.height);
         reader.Release();
@@ -137,7 +128,7 @@ bool GfxDeviceWorker::ExecuteSurfaceCommand(uint32_t id, GfxCommandReader& reade
     }
     case kGfxCmd_RegisterNativeTexture:
     {
-        const GfxNativeTextureRecord record = ReadRecord<GfxNativeTextureRecord>(reader, true);
+        const GfxNativeTextureRecord record = reader.ReadAlignedCopy<GfxNativeTextureRecord>();
         device.RegisterNativeTexture(TextureID{record.texture}, reinterpret_cast<void*>(record.nativeTexture),
                                      record.dimension);
         reader.Release();
@@ -155,7 +146,7 @@ bool GfxDeviceWorker::ExecuteSurfaceCommand(uint32_t id, GfxCommandReader& reade
     case kGfxCmd_DeleteTexture: device.DeleteTexture(TextureID{reader.ReadU32()}); return true;
     case kGfxCmd_CreateSparseTexture:
     {
-        const GfxCreateSparseTextureRecord record = ReadRecord<GfxCreateSparseTextureRecord>(reader, true);
+        const GfxCreateSparseTextureRecord record = reader.ReadAlignedCopy<GfxCreateSparseTextureRecord>();
         const SparseTextureTileSize tile = device.CreateSparseTexture(TextureID{record.texture}, record.width,
                                                                       record.height, record.format, record.mipCount);
         if (record.result != nullptr)
@@ -196,7 +187,7 @@ bool GfxDeviceWorker::ExecuteSurfaceCommand(uint32_t id, GfxCommandReader& reade
 
 void GfxDeviceWorker::SetRenderTargets(GfxCommandReader& reader)
 {
-    RenderTargetSetup setup = ReadRecord<RenderTargetSetup>(reader, true);
+    RenderTargetSetup setup = reader.ReadAlignedCopy<RenderTargetSetup>();
     reader.Release();
     if (setup.colorCount < 0 || setup.colorCount > RenderTargetSetup::kMaxColorSurfaces)
     {
@@ -219,7 +210,7 @@ void GfxDeviceWorker::UploadTexture(uint32_t id, GfxCommandReader& reader)
     GfxDevice& device = *m_Device;
     if (id == kGfxCmd_UploadTextureSubData2D)
     {
-        const GfxTextureSubUploadRecord record = ReadRecord<GfxTextureSubUploadRecord>(reader, false);
+        const GfxTextureSubUploadRecord record = reader.ReadCopy<GfxTextureSubUploadRecord>();
         const void* data = ReadBufferData(reader, record.dataSize, false);
         GfxTextureSubUpload upload;
         upload.data = static_cast<const uint8_t*>(data);
@@ -236,7 +227,7 @@ void GfxDeviceWorker::UploadTexture(uint32_t id, GfxCommandReader& reader)
     }
     else if (id == kGfxCmd_UploadSparseTextureTile)
     {
-        const GfxSparseTileRecord record = ReadRecord<GfxSparseTileRecord>(reader, false);
+        const GfxSparseTileRecord record = reader.ReadCopy<GfxSparseTileRecord>();
         const void* data = record.dataSize != 0 ? ReadBufferData(reader, record.dataSize, false) : nullptr;
         if (record.dataSize == 0)
             reader.Release();
@@ -245,7 +236,7 @@ void GfxDeviceWorker::UploadTexture(uint32_t id, GfxCommandReader& reader)
     }
     else
     {
-        const GfxTextureUploadRecord record = ReadRecord<GfxTextureUploadRecord>(reader, false);
+        const GfxTextureUploadRecord record = reader.ReadCopy<GfxTextureUploadRecord>();
         const void* data = ReadBufferData(reader, record.dataSize, (record.uploadFlags & 1) != 0);
         GfxTextureUpload upload;
         upload.data = static_cast<const uint8_t*>(data);

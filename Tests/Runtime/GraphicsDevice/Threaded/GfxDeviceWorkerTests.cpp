@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Threads/CommandStreamBuffer.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceCreation.h"
 #include "Runtime/GraphicsDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GraphicsDevice/Threaded/ClientRenderSurface.h"
 #include "Runtime/GraphicsDevice/Threaded/DisplayListContext.h"
