@@ -335,3 +335,18 @@ TEST_F(GfxDeviceClientTest, ComputeConstantBuffersAreNamedByBoxesAndRefusedPastS
     m_Client->CreateComputeConstantBuffers(1, sizes, &again);
     EXPECT_EQ(again, 1u);
 }
+
+TEST_F(GfxDeviceClientTest, AnUnthreadedTargetWithoutASurfaceBindsTheRealBackBuffer)
+{
+    RenderSurfaceBase* screen = m_Real.AllocRenderSurface(true);
+    screen->width = 64;
+    m_Real.SetBackBufferColorDepthSurface(screen, nullptr);
+    m_Client = MakeClientWithoutWorker(false);
+    m_Client->AttachRealDevice(&m_Real);
+    RenderTargetSetup setup;
+    setup.colorCount = 1;
+    m_Client->SetRenderTargets(setup);
+    EXPECT_EQ(m_Real.GetActiveRenderColorSurface(0), m_Real.GetBackBufferColorSurface());
+    EXPECT_EQ(m_Real.GetActiveRenderTargetCount(), 1);
+    m_Real.DeallocRenderSurface(screen);
+}
