@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/TextureIdMap.h"
+#include "Runtime/GraphicsDevice/Threaded/GfxDeviceClientCreation.h"
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 
 namespace
@@ -89,9 +90,7 @@ GfxDevice* CreateGfxDevice(int32_t renderer, uint32_t flags)
 {
     if ((flags & kGfxCreateNoClient) != 0)
         return CreateRealGfxDevice(renderer);
-    ErrorStringF("Cannot create a graphics device client for renderer %d: this engine creates its devices directly",
-                 renderer);
-    return nullptr;
+    return CreateGfxDeviceClient(renderer, flags);
 }
 
 GfxDevice* InitializeGfxDevice(uint32_t flags)

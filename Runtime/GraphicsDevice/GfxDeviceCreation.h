@@ -69,8 +69,8 @@ GfxDevice* CreateGfxDeviceMetal();
 // id or when the back end cannot initialise.
 GfxDevice* CreateRealGfxDevice(int32_t renderer);
 
-// The device factory: with kGfxCreateNoClient the real device itself. Device clients are not
-// built in this engine, so any other request is refused with an error and null.
+// The device factory: with kGfxCreateNoClient the real device itself, otherwise a device client in
+// front of it (only tests ask: no renderer of this engine is in the threading mask).
 GfxDevice* CreateGfxDevice(int32_t renderer, uint32_t flags);
 
 // Graphics start-up: raises the engine's graphics-device-creation callbacks, chooses the renderer

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 
 #include <sparsehash/dense_hash_map>
 
@@ -30,8 +31,10 @@ TextureIdMap::~TextureIdMap()
 
 void TextureIdMap::AssertOwningThread() const
 {
-    KS_ASSERT(pthread_equal(m_Impl->owner, Thread::GetCurrentThreadID()) != 0 &&
-              "the texture-id map is used only by the thread that created it");
+    // Behind a device client the back end runs on the thread that holds the real device.
+    const bool realDeviceThread = GetRealGfxDevice() != GetGfxDevice() && IsRealGfxDeviceThread();
+    KS_ASSERT((pthread_equal(m_Impl->owner, Thread::GetCurrentThreadID()) != 0 || realDeviceThread) &&
+              "the texture-id map is used only by the thread that created it or the one holding the device");
 }
 
 void TextureIdMap::Set(uint32_t textureId, void* record)

@@ -5,7 +5,8 @@
 
 // The back end's record of each texture by texture id. Ids -1 and -2 are the map's reserved keys
 // (empty and deleted) and are never stored. The map belongs to the thread that created it (the
-// main thread); debug builds check every use against it.
+// main thread) and, behind a device client, to the thread holding the real device; debug builds
+// check every use against them.
 class TextureIdMap
 {
 public:

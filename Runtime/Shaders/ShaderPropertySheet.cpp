@@ -3,7 +3,13 @@
 #include "Runtime/CoreServices/Hashing/MurmurHash.h"
 #include "Runtime/CoreServices/Logging/Assert.h"
 #include "Runtime/CoreServices/Math/ColorSpaceConversion.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/ActiveColorSpace.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GpuProgramParameters.h"
+#include "Runtime/GraphicsDevice/ShaderSheetFunctions.h"
+#include "Runtime/GraphicsDevice/Threaded/GfxWorkerSheetFunctions.h"
+#include "Runtime/Shaders/ShaderPropertyLookup.h"
 
 #include <algorithm>
 #include <cstring>
@@ -364,4 +370,55 @@ bool ShaderPropertySheet::AttachFlattened(const void* block, size_t size)
     m_Values.assign_external(const_cast<uint8_t*>(values), valueBytes);
     memcpy(&m_Hash, values + valueBytes, sizeof(m_Hash));
     return true;
+}
+
+namespace
+{
+// The device client reaches sheets through these; installed before main.
+const ShaderSheetFunctions s_ReplacedSheetFunctions = SetShaderSheetFunctions({
+    [](const ShaderPropertySheet& sheet) { return sheet.GetValueSize(); },
+    [](const ShaderPropertySheet& sheet, int offset) { return sheet.GetValueData(offset); },
+    [](const ShaderPropertySheet& sheet, int kind, FastPropertyName name) {
+        return sheet.FindValueOffset(static_cast<GpuPropertySource::Kind>(kind), name);
+    },
+    [](GpuProgramParameters& parameters, const ShaderPropertySheet& sheet, dynamic_array<uint8_t>& stream,
+       GpuProgramValueSources* sources) {
+        parameters.WriteValues(SheetPropertySource(nullptr, &sheet), stream, sources, 0, nullptr);
+    },
+    [](const GpuPropertySource& source) { return dynamic_cast<const ShaderPropertySheet*>(&source); },
+    [](const ShaderPropertySheet& sheet) { return sheet.GetFlattenedSize(); },
+    [](const ShaderPropertySheet& sheet, void* destination) { sheet.Flatten(destination); },
+    [](const ShaderPropertySheet& sheet) {
+        return KS_NEW_ALIGNED(ShaderPropertySheet, MemoryLabel::Shader, 16)(sheet, MemoryLabel::Shader);
+    },
+    [](GfxDevice& device, const void* block, size_t size) {
+        ShaderPropertySheet sheet(MemoryLabel::Shader);
+        if (block == nullptr || !sheet.AttachFlattened(block, size))
+            return false;
+        device.ApplyShaderParameters(sheet);
+        return true;
+    },
+    [](GfxDevice& device, ShaderPropertySheet* sheet) {
+        device.ApplyShaderParametersCopy(*sheet);
+        sheet->Release(MemoryLabel::Shader);
+    },
+});
+}
+
+namespace
+{
+// The device worker rebuilds and releases sheets through these; installed before main.
+const GfxWorkerSheetFunctions s_ReplacedWorkerSheetFunctions = SetGfxWorkerSheetFunctions({
+    [](GfxDevice& device, const void* bytes, size_t size) {
+        ShaderPropertySheet sheet(MemoryLabel::Shader);
+        if (!sheet.AttachFlattened(bytes, size))
+            return false;
+        device.ApplyShaderParameters(sheet);
+        return true;
+    },
+    [](GfxDevice& device, ShaderPropertySheet* sheet) {
+        device.ApplyShaderParametersCopy(*sheet);
+        sheet->Release(MemoryLabel::Shader);
+    },
+});
 }

@@ -214,8 +214,15 @@ bool CommandStreamBuffer::HandleReadOverflow(uint32_t& start, uint32_t& end)
                            m_ReadLimit);
         return true;
     }
+    // The bytes a wrap skips at the ring's end are nobody's; when the reader holds nothing else,
+    // they are released at once, or a writer that needs them for a record longer than what was
+    // released would wait for a reader that is waiting for that record.
+    const bool holdsNothing = m_ReadPublished.load(std::memory_order_relaxed) == m_ReadWrapBase + m_ReadPosition;
+    const uint32_t wrapBase = m_ReadWrapBase;
     if (!FitInRing(start, end, m_ReadPosition, m_ReadWrapBase, "read"))
         return false;
+    if (holdsNothing && m_ReadWrapBase != wrapBase)
+        ReleaseReadData();
     m_ReadLimit = ComputeReadLimit(m_WritePublished.load(std::memory_order_acquire));
     if (end > m_ReadLimit)
         WaitForWriter(end);
@@ -353,6 +360,9 @@ bool CommandStreamBuffer::ReadStreamingData(void* destination, uint32_t size, ui
     if (!ReadValue(streamedSize))
         return false;
     KS_ASSERT(streamedSize == size);
+    // Every chunk releases what came before it anyway; the size word goes at once, so a chunk as
+    // large as a small ring has all of it.
+    ReleaseReadData();
     uint8_t* bytes = static_cast<uint8_t*>(destination);
     for (uint32_t offset = 0; offset < size; offset += chunkSize)
     {
@@ -364,6 +374,9 @@ bool CommandStreamBuffer::ReadStreamingData(void* destination, uint32_t size, ui
         if (bytes != nullptr)
             memcpy(bytes + offset, m_Buffer + start, length);
         m_ReadPosition = end;
+        // Copied out: the chunk's room goes back before the marker, which may lie past a wrap the
+        // writer can only reach with that room.
+        ReleaseReadData();
         uint32_t marker = 0;
         if (!ReadValue(marker))
             return false;

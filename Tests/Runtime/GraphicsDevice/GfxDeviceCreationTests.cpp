@@ -197,15 +197,6 @@ TEST_F(GfxDeviceCreationTest, ARealDeviceBelongsToTheThreadThatSetIt)
     EXPECT_EQ(GetRealGfxDevice(), &current);
 }
 
-TEST_F(GfxDeviceCreationTest, ADeviceClientIsRefusedWithAnError)
-{
-    LogEntryRecorder log;
-    EXPECT_EQ(CreateGfxDevice(kGfxRendererOpenGLES3x, kGfxCreateThreaded), nullptr);
-    ASSERT_EQ(log.Count(), 1);
-    EXPECT_NE(log.Entries()[0].message.find("device client"), std::string::npos);
-    EXPECT_TRUE(s_FactoryCalls.empty());
-}
-
 TEST(TextureIdMapTest, IdsAreSetReplacedAndErasedAndTheReservedKeysAreNeverStored)
 {
     EnsureMemoryManagerStarted();

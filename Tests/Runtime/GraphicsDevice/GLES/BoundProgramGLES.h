@@ -21,6 +21,7 @@ public:
     bool IsSupported() const { return m_Program != nullptr && m_Program->IsSupported(); }
     GpuProgram* Program() const { return m_Program; }
     const ShaderChannelAssignments& Inputs() const { return *m_Output.channelAssignments; }
+    const GpuProgramParameters* Parameters() const { return m_Output.parameters; }
 
 private:
     GfxDeviceGLES& m_Device;

@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/GraphicsDevice/VertexDeclarationCache.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/BoundProgramGLES.h"
+#include "Tests/Runtime/GraphicsDevice/GLES/GoldenDrawScenes.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
 #include "Tests/Runtime/Shaders/ShaderTestSupport.h"
 
@@ -21,22 +22,6 @@ using namespace kestrum::test;
 
 namespace
 {
-// Position through the combined matrix the device sends before each draw, colour as given.
-const char kFlatColourProgram[] =
-    "#version 300 es\n"
-    "#ifdef VERTEX\n"
-    "uniform mat4 glstate_matrix_mvp;\n"
-    "in vec4 in_POSITION0;\n"
-    "in vec4 in_COLOR0;\n"
-    "out vec4 colour;\n"
-    "void main() { colour = in_COLOR0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "in lowp vec4 colour;\n"
-    "out lowp vec4 result;\n"
-    "void main() { result = colour; }\n"
-    "#endif\n";
-
 // The flat-colour program in the OpenGL ES 2 dialect.
 const char kFlatColourProgramES2[] =
     "#ifdef VERTEX\n"
@@ -49,26 +34,6 @@ const char kFlatColourProgramES2[] =
     "#ifdef FRAGMENT\n"
     "varying lowp vec4 colour;\n"
     "void main() { gl_FragColor = colour; }\n"
-    "#endif\n";
-
-// Each instance moves the quad to its cell of a 20 x 10 grid.
-const char kInstancedGridProgram[] =
-    "#version 300 es\n"
-    "#ifdef VERTEX\n"
-    "uniform mat4 glstate_matrix_mvp;\n"
-    "in vec4 in_POSITION0;\n"
-    "in vec4 in_COLOR0;\n"
-    "out vec4 colour;\n"
-    "void main() {\n"
-    "  vec2 cell = vec2(float(gl_InstanceID % 20), float(gl_InstanceID / 20));\n"
-    "  colour = in_COLOR0;\n"
-    "  gl_Position = glstate_matrix_mvp * (in_POSITION0 + vec4(cell.x * 0.1, cell.y * 0.2, 0.0, 0.0));\n"
-    "}\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "in lowp vec4 colour;\n"
-    "out lowp vec4 result;\n"
-    "void main() { result = colour; }\n"
     "#endif\n";
 
 // The combined matrix inside a uniform block, after another member, so it sits at offset 16.
@@ -86,44 +51,6 @@ const char kBlockMatrixProgram[] =
     "out lowp vec4 result;\n"
     "void main() { result = colour; }\n"
     "#endif\n";
-
-// Position through the combined matrix, colour from the texture on unit 0.
-const char kTexturedProgram[] = "#version 300 es\n"
-                                "#ifdef VERTEX\n"
-                                "uniform mat4 glstate_matrix_mvp;\n"
-                                "in vec4 in_POSITION0;\n"
-                                "in vec2 in_TEXCOORD0;\n"
-                                "out vec2 uv;\n"
-                                "void main() { uv = in_TEXCOORD0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"
-                                "#endif\n"
-                                "#ifdef FRAGMENT\n"
-                                "uniform lowp sampler2D _MainTex;\n"
-                                "in highp vec2 uv;\n"
-                                "out lowp vec4 result;\n"
-                                "void main() { result = texture(_MainTex, uv); }\n"
-                                "#endif\n";
-
-struct TexturedVertex
-{
-    float x, y, z;
-    float u, v;
-};
-static_assert(sizeof(TexturedVertex) == 20);
-
-struct FlatVertex
-{
-    float x, y, z;
-    uint8_t rgba[4];
-};
-static_assert(sizeof(FlatVertex) == 16);
-
-VertexChannelsLayout FlatLayout()
-{
-    VertexChannelsLayout layout{};
-    layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
-    layout.channels[kShaderChannelColor] = ChannelInfo{0, 12, kChannelFormatColor, 1};
-    return layout;
-}
 
 // Frames drawn through programs of the device, with the shader registries running.
 class GoldenDrawFrameTest : public ShaderRegistriesTest
@@ -155,33 +82,7 @@ void DrawTriangleAndBaseVertexQuad(RealDevice& real, const char* programSource, 
     BoundProgram program(device, programSource);
     ASSERT_TRUE(program.IsSupported());
 
-    const FlatVertex vertices[] = {
-        {-0.9f, -0.9f, 0.0f, {255, 128, 0, 255}}, {-0.4f, 0.1f, 0.0f, {255, 128, 0, 255}},
-        {0.1f, -0.9f, 0.0f, {255, 128, 0, 255}},  {0.2f, 0.2f, 0.0f, {0, 200, 80, 255}},
-        {0.9f, 0.2f, 0.0f, {0, 200, 80, 255}},    {0.9f, 0.9f, 0.0f, {0, 200, 80, 255}},
-        {0.2f, 0.9f, 0.0f, {0, 200, 80, 255}},
-    };
-    const uint16_t indices[] = {0, 2, 1, 0, 3, 2};
-    GfxBuffer* vertexBuffer = device.CreateVertexBuffer();
-    device.UpdateBuffer(vertexBuffer, 0, 0, sizeof(vertices), vertices, 0);
-    GfxBuffer* indexBuffer = device.CreateIndexBuffer();
-    device.UpdateBuffer(indexBuffer, 0, 0, sizeof(indices), indices, 0);
-    const VertexStreamSource stream{vertexBuffer, sizeof(FlatVertex)};
-    VertexDeclaration* declaration = device.GetVertexDeclaration(FlatLayout());
-
-    DrawBuffersRange triangle;
-    triangle.topology = 0;
-    triangle.vertexCount = 3;
-    device.DrawBuffers(nullptr, &stream, 1, &triangle, 1, declaration, program.Inputs());
-    DrawBuffersRange quad;
-    quad.topology = 0;
-    quad.indexCount = 6;
-    quad.baseVertex = 3;
-    quad.vertexCount = 4;
-    DrawBuffersRange outside = quad;
-    outside.firstIndexByte = 8;
-    const DrawBuffersRange records[] = {quad, outside};
-    device.DrawBuffers(indexBuffer, &stream, 1, records, 2, declaration, program.Inputs());
+    const GoldenSceneObjects objects = DrawTriangleAndBaseVertexQuadScene(device, program.Inputs());
     device.EndFrame();
 
     const RGBA8Image frame = real.ReadFrame();
@@ -201,8 +102,7 @@ void DrawTriangleAndBaseVertexQuad(RealDevice& real, const char* programSource, 
     EXPECT_EQ(inQuad[2], 80);
     real.RecordDriver(goldenName);
     EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + goldenName + ".png", goldenName, GoldenRule::kExact));
-    device.DeleteBuffer(vertexBuffer);
-    device.DeleteBuffer(indexBuffer);
+    DeleteGoldenScene(device, objects);
 }
 
 TEST_F(GoldenDrawFrameTest, ATriangleAndABaseVertexQuadDrawFromHandMadeBuffers)
@@ -238,26 +138,8 @@ TEST_F(GoldenDrawFrameTest, TwoHundredInstancesOfAQuadFillAGrid)
     BoundProgram program(device, kInstancedGridProgram);
     ASSERT_TRUE(program.IsSupported());
 
-    // One quad in the bottom-left cell, leaving a gap to the next cell.
-    const FlatVertex vertices[] = {
-        {-0.98f, -0.98f, 0.0f, {240, 220, 40, 255}},
-        {-0.98f, -0.84f, 0.0f, {240, 220, 40, 255}},
-        {-0.92f, -0.84f, 0.0f, {240, 220, 40, 255}},
-        {-0.92f, -0.98f, 0.0f, {240, 220, 40, 255}},
-    };
-    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
-    GfxBuffer* vertexBuffer = device.CreateVertexBuffer();
-    device.UpdateBuffer(vertexBuffer, 0, 0, sizeof(vertices), vertices, 0);
-    GfxBuffer* indexBuffer = device.CreateIndexBuffer();
-    device.UpdateBuffer(indexBuffer, 0, 0, sizeof(indices), indices, 0);
-    const VertexStreamSource stream{vertexBuffer, sizeof(FlatVertex)};
-    DrawBuffersRange quads;
-    quads.topology = 0;
-    quads.indexCount = 6;
-    quads.vertexCount = 4;
-    quads.instanceCount = 200;
     device.GetFrameStats().counters = GfxFrameCounters{};
-    device.DrawBuffers(indexBuffer, &stream, 1, &quads, 1, device.GetVertexDeclaration(FlatLayout()), program.Inputs());
+    const GoldenSceneObjects objects = DrawInstancedGridScene(device, program.Inputs());
     device.EndFrame();
     EXPECT_EQ(device.GetFrameStats().counters.drawCalls, 1);
 
@@ -270,8 +152,7 @@ TEST_F(GoldenDrawFrameTest, TwoHundredInstancesOfAQuadFillAGrid)
     real.RecordDriver("draw-instanced-es3");
     EXPECT_TRUE(
         MatchesGolden(frame, GoldenFolderGLES() + "draw-instanced-es3.png", "draw-instanced-es3", GoldenRule::kExact));
-    device.DeleteBuffer(vertexBuffer);
-    device.DeleteBuffer(indexBuffer);
+    DeleteGoldenScene(device, objects);
 }
 
 // The program learns its block's size from the current device, which then keeps the block's copy
@@ -356,51 +237,11 @@ TEST_F(GoldenDrawFrameTest, AnIndexedQuadShowsItsTexture)
 {
     RealDevice& real = Real();
     GfxDeviceGLES& device = real.Device();
-    std::vector<uint8_t> texels;
-    for (int y = 0; y < 4; ++y)
-    {
-        for (int x = 0; x < 4; ++x)
-            texels.insert(texels.end(), {static_cast<uint8_t>(60 * x + 20), static_cast<uint8_t>(60 * y + 20),
-                                         static_cast<uint8_t>((x + y) % 2 == 0 ? 230 : 40), 255});
-    }
-    const TextureID texture{41};
-    GfxTextureUpload upload;
-    upload.data = texels.data();
-    upload.size = texels.size();
-    upload.width = 4;
-    upload.height = 4;
-    upload.mipCount = 1;
-    upload.format = 4;
-    ASSERT_TRUE(device.UploadTexture2D(texture, upload));
-    device.SetTextureParams(texture, 2, 0, 1, 0, false, 0, 0.0f, 2);
-
+    const std::vector<uint8_t> texels = MakeTexelGrid();
     real.BeginClearedFrame(256);
     BoundProgram program(device, kTexturedProgram);
     ASSERT_TRUE(program.IsSupported());
-    GfxTextureBinding binding;
-    binding.texture = texture;
-    device.SetTextures(kShaderStageFragment, 1, &binding);
-
-    const TexturedVertex vertices[] = {
-        {-0.75f, -0.75f, 0.0f, 0.0f, 0.0f},
-        {-0.75f, 0.75f, 0.0f, 0.0f, 1.0f},
-        {0.75f, 0.75f, 0.0f, 1.0f, 1.0f},
-        {0.75f, -0.75f, 0.0f, 1.0f, 0.0f},
-    };
-    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
-    GfxBuffer* vertexBuffer = device.CreateVertexBuffer();
-    device.UpdateBuffer(vertexBuffer, 0, 0, sizeof(vertices), vertices, 0);
-    GfxBuffer* indexBuffer = device.CreateIndexBuffer();
-    device.UpdateBuffer(indexBuffer, 0, 0, sizeof(indices), indices, 0);
-    VertexChannelsLayout layout{};
-    layout.channels[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
-    layout.channels[kShaderChannelTexCoord0] = ChannelInfo{0, 12, kChannelFormatFloat, 2};
-    const VertexStreamSource stream{vertexBuffer, sizeof(TexturedVertex)};
-    DrawBuffersRange quad;
-    quad.topology = 0;
-    quad.indexCount = 6;
-    quad.vertexCount = 4;
-    device.DrawBuffers(indexBuffer, &stream, 1, &quad, 1, device.GetVertexDeclaration(layout), program.Inputs());
+    const GoldenSceneObjects objects = DrawTexturedQuadScene(device, program.Inputs());
     device.EndFrame();
 
     const RGBA8Image frame = real.ReadFrame();
@@ -423,8 +264,6 @@ TEST_F(GoldenDrawFrameTest, AnIndexedQuadShowsItsTexture)
     // Point-sampled, with no pixel centre on a texel edge: every pixel is its texel.
     EXPECT_TRUE(MatchesGolden(frame, GoldenFolderGLES() + "draw-textured-quad-es3.png", "draw-textured-quad-es3",
                               GoldenRule::kExact));
-    device.DeleteBuffer(vertexBuffer);
-    device.DeleteBuffer(indexBuffer);
-    device.DeleteTexture(texture);
+    DeleteGoldenScene(device, objects);
 }
 }
