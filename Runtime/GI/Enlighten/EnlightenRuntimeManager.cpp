@@ -250,21 +250,38 @@ void EnlightenRuntimeManager::LoadProbeSets(const std::string& folder, KeyedList
 
 void EnlightenRuntimeManager::SyncSystems(KeyedList<Hash128>& required, bool unloadRemoved)
 {
+    SyncItems(m_CurrentSystems, required, unloadRemoved, &EnlightenRuntimeManager::RemoveSystem,
+              &EnlightenRuntimeManager::AddSystem, &GIDataStore::UnloadSystem);
+}
+
+void EnlightenRuntimeManager::SyncProbeSets(KeyedList<Hash128>& required, bool unloadRemoved)
+{
+    SyncItems(m_CurrentProbeSets, required, unloadRemoved, &EnlightenRuntimeManager::RemoveProbeSet,
+              &EnlightenRuntimeManager::AddProbeSet, &GIDataStore::UnloadProbeSet);
+}
+
+// Systems and probe sets follow the required list alike: those no longer required leave the kit
+// (and, when asked, the store, once the kit is idle), the new ones are added, and the kit updates
+// everything once when anything changed.
+void EnlightenRuntimeManager::SyncItems(KeyedList<LoadedItemEntry>& current, KeyedList<Hash128>& required,
+                                        bool unloadRemoved,
+                                        void (EnlightenRuntimeManager::*removeFromKit)(const Hash128&),
+                                        bool (EnlightenRuntimeManager::*add)(const Hash128&),
+                                        void (GIDataStore::*unload)(const Hash128&))
+{
     std::vector<Hash128> added;
     std::vector<LoadedItemEntry> removed;
-    if (Difference(m_CurrentSystems, required, added, removed) == 0)
+    if (Difference(current, required, added, removed) == 0)
         return;
     for (const LoadedItemEntry& entry : removed)
     {
-        if (m_UpdateManager != nullptr)
-            m_UpdateManager->RemoveSystem(ToKitGuid(entry.guid));
+        (this->*removeFromKit)(entry.guid);
         m_GuidToDataHash.erase(entry.guid);
-        m_RegisteredSystems.erase(entry.guid);
-        m_CurrentSystems.Erase(entry.key);
+        current.Erase(entry.key);
     }
     bool changed = !removed.empty();
     for (const Hash128& hash : added)
-        changed = AddSystem(hash) || changed;
+        changed = (this->*add)(hash) || changed;
     if (changed && m_UpdateManager != nullptr)
         m_UpdateManager->UpdateAllSystems(kAllSystems);
     if (!unloadRemoved)
@@ -272,8 +289,22 @@ void EnlightenRuntimeManager::SyncSystems(KeyedList<Hash128>& required, bool unl
     for (const LoadedItemEntry& entry : removed)
     {
         FlushBeforeUnload();
-        m_DataStore.UnloadSystem(entry.key);
+        (m_DataStore.*unload)(entry.key);
     }
+}
+
+void EnlightenRuntimeManager::RemoveSystem(const Hash128& guid)
+{
+    if (m_UpdateManager != nullptr)
+        m_UpdateManager->RemoveSystem(ToKitGuid(guid));
+    m_RegisteredSystems.erase(guid);
+}
+
+void EnlightenRuntimeManager::RemoveProbeSet(const Hash128& guid)
+{
+    if (m_UpdateManager != nullptr)
+        m_UpdateManager->RemoveProbeSet(ToKitGuid(guid));
+    m_RegisteredProbeSets.erase(guid);
 }
 
 bool EnlightenRuntimeManager::AddSystem(const Hash128& dataHash)
@@ -311,34 +342,6 @@ bool EnlightenRuntimeManager::AddSystem(const Hash128& dataHash)
     m_GuidToDataHash[guid] = dataHash;
     m_PendingAlbedoRenders.Insert(guid);
     return true;
-}
-
-void EnlightenRuntimeManager::SyncProbeSets(KeyedList<Hash128>& required, bool unloadRemoved)
-{
-    std::vector<Hash128> added;
-    std::vector<LoadedItemEntry> removed;
-    if (Difference(m_CurrentProbeSets, required, added, removed) == 0)
-        return;
-    for (const LoadedItemEntry& entry : removed)
-    {
-        if (m_UpdateManager != nullptr)
-            m_UpdateManager->RemoveProbeSet(ToKitGuid(entry.guid));
-        m_GuidToDataHash.erase(entry.guid);
-        m_RegisteredProbeSets.erase(entry.guid);
-        m_CurrentProbeSets.Erase(entry.key);
-    }
-    bool changed = !removed.empty();
-    for (const Hash128& hash : added)
-        changed = AddProbeSet(hash) || changed;
-    if (changed && m_UpdateManager != nullptr)
-        m_UpdateManager->UpdateAllSystems(kAllSystems);
-    if (!unloadRemoved)
-        return;
-    for (const LoadedItemEntry& entry : removed)
-    {
-        FlushBeforeUnload();
-        m_DataStore.UnloadProbeSet(entry.key);
-    }
 }
 
 bool EnlightenRuntimeManager::AddProbeSet(const Hash128& dataHash)

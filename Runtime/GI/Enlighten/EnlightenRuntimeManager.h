@@ -120,6 +120,12 @@ private:
     void LoadProbeSets(const std::string& folder, KeyedList<Hash128>& required);
     void SyncSystems(KeyedList<Hash128>& required, bool unloadRemoved);
     void SyncProbeSets(KeyedList<Hash128>& required, bool unloadRemoved);
+    void SyncItems(KeyedList<LoadedItemEntry>& current, KeyedList<Hash128>& required, bool unloadRemoved,
+                   void (EnlightenRuntimeManager::*removeFromKit)(const Hash128& guid),
+                   bool (EnlightenRuntimeManager::*add)(const Hash128& dataHash),
+                   void (GIDataStore::*unload)(const Hash128& dataHash));
+    void RemoveSystem(const Hash128& guid);
+    void RemoveProbeSet(const Hash128& guid);
     bool AddSystem(const Hash128& dataHash);
     bool AddProbeSet(const Hash128& dataHash);
     void RemoveAll(bool unload);
