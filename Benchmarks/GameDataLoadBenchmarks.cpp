@@ -322,8 +322,7 @@ struct PlainFiles
 // Reads and parses every file, decoding each object into the record the consumer gives. False when a
 // file does not parse.
 template<class Consume>
-bool ParsePlainFiles(const std::string& data, const std::vector<std::string>& paths, PlainFiles& files,
-                     Consume consume)
+bool ParsePlainFiles(const std::string& data, const std::vector<std::string>& paths, PlainFiles& files, Consume consume)
 {
     files.bytes.resize(paths.size());
     files.tables.resize(paths.size());
@@ -331,7 +330,8 @@ bool ParsePlainFiles(const std::string& data, const std::vector<std::string>& pa
     {
         PlainBytes& bytes = files.bytes[file];
         uint32_t dataOffset = 0;
-        if (!ReadPlainFile(data + "/" + paths[file], bytes) || !ParsePlainMetadata(bytes, files.tables[file], dataOffset))
+        if (!ReadPlainFile(data + "/" + paths[file], bytes) ||
+            !ParsePlainMetadata(bytes, files.tables[file], dataOffset))
             return false;
         for (const PlainObjectInfo& info : files.tables[file])
         {
@@ -350,8 +350,7 @@ bool ParsePlainFiles(const std::string& data, const std::vector<std::string>& pa
 }
 
 // The files once, to count their objects; false (the benchmark stopped) when the data is missing.
-bool PrepareFloor(benchmark::State& state, const std::string& data, std::vector<std::string>& paths,
-                  PlainFiles& files)
+bool PrepareFloor(benchmark::State& state, const std::string& data, std::vector<std::string>& paths, PlainFiles& files)
 {
     if (data.empty())
     {
