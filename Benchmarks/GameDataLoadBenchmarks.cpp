@@ -16,7 +16,7 @@
 // The engine runs in a child process per iteration, started as the player starts without a screen
 // (the script runtime with the game's classes, the managers, the default resources): it loads the
 // data once to warm up, then kLoadsAChild times, and the iteration's time is the median of those.
-// Each load's objects stay alive (forgotten by the manager) so that the next load makes its own.
+// Between loads the objects are destroyed and the files closed, so that each load makes its own.
 // After its loads the child checks the last object of every file: written back, it must fill as many
 // bytes as were stored, and every script behaviour loaded must have its script object.
 
@@ -173,12 +173,16 @@ void RegisterReadObjects(PersistentManager& manager)
     queue.Clear();
 }
 
-// The manager forgets the files' objects (which stay alive) and closes the files, so that the next
-// load produces and opens everything again.
-void ForgetLoadedObjects(PersistentManager& manager, const LoadedFiles& files)
+// The files' objects destroyed and the files closed, so that the next load produces and opens
+// everything again, into memory freed as the floor frees its own.
+void DestroyLoadedObjects(PersistentManager& manager, const LoadedFiles& files)
 {
     for (const LoadedFile& file : files)
+    {
+        for (const int32_t instanceID : file.instanceIDs)
+            DestroyObjectFromInstanceID(instanceID);
         manager.RemoveObjectsFromPath(file.path.c_str());
+    }
     manager.UnloadUnusedSerializedFiles();
 }
 
@@ -245,7 +249,7 @@ int RunLoadChild(const char* argument)
         if (load > 0)
             seconds.push_back(took);
         if (load < kLoadsAChild)
-            ForgetLoadedObjects(manager, files);
+            DestroyLoadedObjects(manager, files);
     }
     int behaviours = 0;
     const std::string fault = CheckLoad(data, files, behaviours);
