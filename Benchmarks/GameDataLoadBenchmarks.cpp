@@ -315,9 +315,12 @@ struct PlainStoredObject
     std::vector<uint32_t, SystemAllocator<uint32_t>> words;
 };
 
-// The files' bytes, kept between iterations (as the reader's block cache is), and their tables.
+// The data folder's files, their bytes, kept between iterations (as the reader's block cache is),
+// and their tables.
 struct PlainFiles
 {
+    std::string data;
+    std::vector<std::string> paths;
     std::vector<PlainBytes, SystemAllocator<PlainBytes>> bytes;
     std::vector<PlainObjectTable, SystemAllocator<PlainObjectTable>> tables;
     size_t objectCount = 0;
@@ -326,15 +329,16 @@ struct PlainFiles
 // Reads and parses every file, decoding each object into the record the consumer gives. False when a
 // file does not parse.
 template<class Consume>
-bool ParsePlainFiles(const std::string& data, const std::vector<std::string>& paths, PlainFiles& files, Consume consume)
+bool ParsePlainFiles(PlainFiles& files, Consume consume)
 {
+    const std::vector<std::string>& paths = files.paths;
     files.bytes.resize(paths.size());
     files.tables.resize(paths.size());
     for (size_t file = 0; file < paths.size(); ++file)
     {
         PlainBytes& bytes = files.bytes[file];
         uint32_t dataOffset = 0;
-        if (!ReadPlainFile(data + "/" + paths[file], bytes) ||
+        if (!ReadPlainFile(files.data + "/" + paths[file], bytes) ||
             !ParsePlainMetadata(bytes, files.tables[file], dataOffset))
             return false;
         for (const PlainObjectInfo& info : files.tables[file])
@@ -354,16 +358,17 @@ bool ParsePlainFiles(const std::string& data, const std::vector<std::string>& pa
 }
 
 // The files once, to count their objects; false (the benchmark stopped) when the data is missing.
-bool PrepareFloor(benchmark::State& state, const std::string& data, std::vector<std::string>& paths, PlainFiles& files)
+bool PrepareFloor(benchmark::State& state, PlainFiles& files)
 {
-    if (data.empty())
+    files.data = GameDataFolder();
+    if (files.data.empty())
     {
         state.SkipWithError("the game's data folder could not be built");
         return false;
     }
-    paths = GameDataFiles(data);
+    files.paths = GameDataFiles(files.data);
     PlainStoredObject scratch;
-    if (!ParsePlainFiles(data, paths, files, [&](size_t, const PlainObjectInfo&) -> PlainStoredObject& {
+    if (!ParsePlainFiles(files, [&](size_t, const PlainObjectInfo&) -> PlainStoredObject& {
             ++files.objectCount;
             return scratch;
         }))
@@ -401,10 +406,8 @@ void RunFloor(benchmark::State& state, size_t objectCount, const std::function<d
 
 void BM_ParseGameDataFloor(benchmark::State& state)
 {
-    const std::string& data = GameDataFolder();
-    std::vector<std::string> paths;
     PlainFiles files;
-    if (!PrepareFloor(state, data, paths, files))
+    if (!PrepareFloor(state, files))
         return;
     std::vector<PlainStoredObject, SystemAllocator<PlainStoredObject>> records;
     RunFloor(state, files.objectCount, [&] {
@@ -412,7 +415,7 @@ void BM_ParseGameDataFloor(benchmark::State& state)
         size_t index = 0;
         const auto start = std::chrono::steady_clock::now();
         const bool parsed = ParsePlainFiles(
-            data, paths, files, [&](size_t, const PlainObjectInfo&) -> PlainStoredObject& { return records[index++]; });
+            files, [&](size_t, const PlainObjectInfo&) -> PlainStoredObject& { return records[index++]; });
         const double seconds = SecondsSince(start);
         benchmark::DoNotOptimize(records.back().words.data());
         return parsed ? seconds : -1.0;
@@ -421,10 +424,8 @@ void BM_ParseGameDataFloor(benchmark::State& state)
 
 void BM_GameDataPlainObjectFloor(benchmark::State& state)
 {
-    const std::string& data = GameDataFolder();
-    std::vector<std::string> paths;
     PlainFiles files;
-    if (!PrepareFloor(state, data, paths, files))
+    if (!PrepareFloor(state, files))
         return;
     std::unordered_map<int64_t, PlainStoredObject*, std::hash<int64_t>, std::equal_to<int64_t>,
                        SystemAllocator<std::pair<const int64_t, PlainStoredObject*>>>
@@ -433,12 +434,11 @@ void BM_GameDataPlainObjectFloor(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         map.reserve(files.objectCount);
         // Keyed by file and identifier, as instance IDs name an object of any file.
-        const bool parsed =
-            ParsePlainFiles(data, paths, files, [&](size_t file, const PlainObjectInfo& info) -> PlainStoredObject& {
-                PlainStoredObject* object = SystemNew<PlainStoredObject>();
-                map.emplace(static_cast<int64_t>(file) << 40 | info.pathID, object);
-                return *object;
-            });
+        const bool parsed = ParsePlainFiles(files, [&](size_t file, const PlainObjectInfo& info) -> PlainStoredObject& {
+            PlainStoredObject* object = SystemNew<PlainStoredObject>();
+            map.emplace(static_cast<int64_t>(file) << 40 | info.pathID, object);
+            return *object;
+        });
         const double seconds = SecondsSince(start);
         for (const auto& entry : map)
             SystemDelete(entry.second);
