@@ -22,6 +22,7 @@
 #include "Benchmarks/BenchmarkChildProcess.h"
 #include "Benchmarks/BenchmarkObjectModel.h"
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/PlainSerializedFile.h"
 #include "Benchmarks/SystemAllocator.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
@@ -40,7 +41,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -332,16 +332,6 @@ void BM_LaterLoadInProcess(benchmark::State& state)
 }
 
 // The floor: plain code over the file's bytes, on the system heap.
-typedef std::basic_string<char, std::char_traits<char>, SystemAllocator<char>> PlainString;
-
-struct PlainObjectInfo
-{
-    int64_t pathID;
-    uint32_t byteStart;
-    uint32_t byteSize;
-    int32_t typeID;
-};
-
 struct PlainTextAsset
 {
     PlainString name;
@@ -349,124 +339,17 @@ struct PlainTextAsset
     PlainString pathName;
 };
 
-// Little-endian values and strings from a byte range; every read is checked against its end.
-class PlainCursor
-{
-public:
-    PlainCursor(const uint8_t* begin, const uint8_t* end) : m_Begin(begin), m_Cursor(begin), m_End(end) {}
-
-    template<class T>
-    T Read()
-    {
-        T value{};
-        if (Ensure(sizeof(T)))
-            memcpy(&value, m_Cursor, sizeof(T));
-        m_Cursor += m_Ok ? sizeof(T) : 0;
-        return value;
-    }
-    uint32_t ReadBigEndian32()
-    {
-        const uint32_t value = Read<uint32_t>();
-        return __builtin_bswap32(value);
-    }
-    void SkipText()
-    {
-        const void* terminator = memchr(m_Cursor, 0, static_cast<size_t>(m_End - m_Cursor));
-        m_Ok = m_Ok && terminator != nullptr;
-        m_Cursor = m_Ok ? static_cast<const uint8_t*>(terminator) + 1 : m_End;
-    }
-    void Skip(size_t length) { m_Cursor += Ensure(length) ? length : 0; }
-    void Align4() { Skip((4 - (static_cast<size_t>(m_Cursor - m_Begin) & 3)) & 3); }
-    // A length-prefixed string padded to 4 bytes.
-    void ReadString(PlainString& text)
-    {
-        const int32_t length = Read<int32_t>();
-        if (length < 0 || !Ensure(static_cast<size_t>(length)))
-            return;
-        text.assign(reinterpret_cast<const char*>(m_Cursor), static_cast<size_t>(length));
-        m_Cursor += length;
-        Align4();
-    }
-    void MoveTo(const uint8_t* position)
-    {
-        m_Ok = m_Ok && position >= m_Begin && position <= m_End;
-        m_Cursor = m_Ok ? position : m_Cursor;
-    }
-    bool Ok() const { return m_Ok; }
-
-private:
-    bool Ensure(size_t length)
-    {
-        m_Ok = m_Ok && length <= static_cast<size_t>(m_End - m_Cursor);
-        return m_Ok;
-    }
-
-    const uint8_t* m_Begin;
-    const uint8_t* m_Cursor;
-    const uint8_t* m_End;
-    bool m_Ok = true;
-};
-
 // Reads the whole file into the buffer, parses the header and metadata into the table and decodes
 // every object's strings, handing each record to the consumer. False when the file does not parse.
 template<class Consume>
-bool LoadPlain(const ObjectFile& objectFile, std::vector<uint8_t, SystemAllocator<uint8_t>>& buffer,
-               std::vector<PlainObjectInfo, SystemAllocator<PlainObjectInfo>>& table, Consume consume)
+bool LoadPlain(const ObjectFile& objectFile, PlainBytes& buffer, PlainObjectTable& table, Consume consume)
 {
-    FILE* stream = fopen(objectFile.path.c_str(), "rb");
-    if (stream == nullptr)
+    uint32_t dataOffset = 0;
+    if (!ReadPlainFile(objectFile.path, buffer) || !ParsePlainMetadata(buffer, table, dataOffset))
         return false;
-    const size_t read = fread(buffer.data(), 1, buffer.size(), stream);
-    fclose(stream);
-    if (read != buffer.size())
-        return false;
-    const uint8_t* bytes = buffer.data();
-
-    PlainCursor header(bytes, bytes + buffer.size());
-    const uint32_t metadataSize = header.ReadBigEndian32();
-    const uint32_t fileSize = header.ReadBigEndian32();
-    header.ReadBigEndian32(); // version
-    const uint32_t dataOffset = header.ReadBigEndian32();
-    if (!header.Ok() || fileSize > buffer.size() || 20 + static_cast<uint64_t>(metadataSize) > fileSize ||
-        dataOffset > fileSize)
-        return false;
-
-    PlainCursor metadata(bytes + 20, bytes + 20 + metadataSize);
-    metadata.SkipText();      // engine version
-    metadata.Read<int32_t>(); // target platform
-    metadata.Read<uint8_t>(); // type trees
-    const int32_t typeCount = metadata.Read<int32_t>();
-    for (int32_t i = 0; i < typeCount && metadata.Ok(); ++i)
-    {
-        const int32_t classID = metadata.Read<int32_t>();
-        metadata.Skip(1 + 2 + (classID == kScriptBehaviourClassID ? 16 : 0) + 16);
-    }
-    const int32_t objectCount = metadata.Read<int32_t>();
-    if (!metadata.Ok() || objectCount < 0 || static_cast<uint64_t>(objectCount) * 20 > metadataSize)
-        return false;
-    table.clear();
-    table.reserve(static_cast<size_t>(objectCount));
-    for (int32_t i = 0; i < objectCount; ++i)
-    {
-        PlainObjectInfo info;
-        metadata.Align4();
-        info.pathID = metadata.Read<int64_t>();
-        info.byteStart = metadata.Read<uint32_t>();
-        info.byteSize = metadata.Read<uint32_t>();
-        info.typeID = metadata.Read<int32_t>();
-        table.push_back(info);
-    }
-    metadata.Read<int32_t>(); // script types
-    metadata.Read<int32_t>(); // externals
-    metadata.SkipText();      // user information
-    if (!metadata.Ok())
-        return false;
-
-    const uint8_t* data = bytes + dataOffset;
+    const uint8_t* data = buffer.data() + dataOffset;
     for (const PlainObjectInfo& info : table)
     {
-        if (static_cast<uint64_t>(info.byteStart) + info.byteSize > fileSize - dataOffset)
-            return false;
         PlainCursor object(data + info.byteStart, data + info.byteStart + info.byteSize);
         PlainTextAsset& asset = consume(info);
         object.ReadString(asset.name);
@@ -481,8 +364,8 @@ bool LoadPlain(const ObjectFile& objectFile, std::vector<uint8_t, SystemAllocato
 void BM_LoadFloor(benchmark::State& state)
 {
     const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
-    std::vector<uint8_t, SystemAllocator<uint8_t>> buffer(objectFile.size);
-    std::vector<PlainObjectInfo, SystemAllocator<PlainObjectInfo>> table;
+    PlainBytes buffer(objectFile.size);
+    PlainObjectTable table;
     std::vector<PlainTextAsset, SystemAllocator<PlainTextAsset>> assets;
     for (auto _ : state)
     {
@@ -509,8 +392,8 @@ void BM_LoadFloor(benchmark::State& state)
 void BM_LoadFloorCreatingObjects(benchmark::State& state)
 {
     const ObjectFile& objectFile = GetObjectFile(static_cast<int>(state.range(0)));
-    std::vector<uint8_t, SystemAllocator<uint8_t>> buffer(objectFile.size);
-    std::vector<PlainObjectInfo, SystemAllocator<PlainObjectInfo>> table;
+    PlainBytes buffer(objectFile.size);
+    PlainObjectTable table;
     std::unordered_map<int32_t, PlainTextAsset*, std::hash<int32_t>, std::equal_to<int32_t>,
                        SystemAllocator<std::pair<const int32_t, PlainTextAsset*>>>
         map;

@@ -205,19 +205,13 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
 void PersistentManager::ZeroLoadingOrLoadedIDs(int32_t* instanceIDs, int32_t count)
 {
     {
+        // One lookup per listed ID: the table may hold far more objects (a load in progress) than
+        // the list, which may be empty.
         ScopedRankedLock lock(m_IntegrationLock);
-        if (!m_LoadedObjects->empty())
+        for (int32_t i = 0; i < count; ++i)
         {
-            dynamic_array<int32_t> loading(MemoryLabel::TempAlloc);
-            loading.reserve(m_LoadedObjects->size());
-            for (const auto& entry : *m_LoadedObjects)
-                loading.push_back(entry.instanceID);
-            std::sort(loading.begin(), loading.end());
-            for (int32_t i = 0; i < count; ++i)
-            {
-                if (std::binary_search(loading.begin(), loading.end(), instanceIDs[i]))
-                    instanceIDs[i] = 0;
-            }
+            if (m_LoadedObjects->Find(instanceIDs[i]) != nullptr)
+                instanceIDs[i] = 0;
         }
     }
     RemoveLoadedInstanceIDs(instanceIDs, static_cast<size_t>(count));
