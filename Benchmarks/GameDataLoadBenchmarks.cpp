@@ -22,6 +22,7 @@
 
 #include "Benchmarks/BenchmarkChildProcess.h"
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/GameDataFolder.h"
 #include "Benchmarks/PlainSerializedFile.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/GraphicsDevice/NullGfxDevice.h"
@@ -51,20 +52,6 @@ namespace game_data_load_benchmarks
 {
 constexpr char kLoadChild[] = "game-data-load";
 constexpr int kLoadsAChild = 3;
-
-// The data folder built from the game's description once (removed at exit); empty when the
-// builder failed.
-const std::string& GameDataFolder()
-{
-    static kestrum::test::TemporaryFolder folder;
-    static const std::string data = [] {
-        const std::string path = folder.Path() + "/Data";
-        const std::string command = std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                    "/Game/Game.json' '" + path + "' >/dev/null 2>&1";
-        return std::system(command.c_str()) == 0 ? path : std::string();
-    }();
-    return data;
-}
 
 // The scene files and their shared asset files as a scene load takes them: "sharedobjects<n>.assets"
 // then "level<n>", for every scene the folder has.

@@ -13,6 +13,7 @@
 // to the floor under them (the same pixels drawn by the least program, Benchmarks/GLESFloorBenchmarks.cpp).
 
 #include "Benchmarks/BenchmarkRatios.h"
+#include "Benchmarks/GameDataFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,7 +102,7 @@ std::string DataFolder(const std::string& name, const std::string& description)
 
 std::string GameData()
 {
-    return DataFolder("game", std::string(KESTRUM_SAMPLES_DIR) + "/Game/Game.json");
+    return GameDataFolder();
 }
 
 std::string EmptyData()
