@@ -137,7 +137,7 @@ TEST_F(GameDataDescriptionTest, TheSampleFillsEveryMemberWithTheRowsReadByFixedN
 }
 
 // A stage of a zone whose location names no scene of the game shows an empty battle that never
-// brings an enemy, so the game stops there: every zone's regular, boss and special stages name a
+// brings an enemy, so the game stops there: every zone names, for each of its play modes, a
 // location scene that the game's scene list holds.
 TEST_F(GameDataDescriptionTest, EveryZoneOfTheSamplePlaysItsStagesInALocationSceneOfTheGame)
 {
