@@ -5,6 +5,7 @@
 #include "Game/Model/Creatures/Heroes/HeroTable.h"
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Scenes/Progress/StageRangeTable.h"
+#include "Game/Model/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Model/TapLoop/BonusItemTable.h"
 #include "Game/Model/TapLoop/ItemDefinition.h"
 #include "Game/Model/TapLoop/ItemDefinitionTable.h"
@@ -133,6 +134,32 @@ TEST_F(GameDataDescriptionTest, TheSampleFillsEveryMemberWithTheRowsReadByFixedN
     EXPECT_EQ(quickHands->icon, m_Sprites.at("Sprites/Icons/QuickHands"));
     EXPECT_EQ((*m_Root->levelledEntryTable->definitions)[0]->icon, m_Sprites.at("Sprites/Icons/EmberSigil"));
     EXPECT_TRUE(LoggedLines().empty());
+}
+
+// A stage of a zone whose location names no scene of the game shows an empty battle that never
+// brings an enemy, so the game stops there: every zone names, for each of its play modes, a
+// location scene that the game's scene list holds.
+TEST_F(GameDataDescriptionTest, EveryZoneOfTheSamplePlaysItsStagesInALocationSceneOfTheGame)
+{
+    const std::set<std::string> sprites = kestrum::test::SampleArtSpritePaths();
+    ASSERT_EQ(Read(SampleText(), &sprites), "");
+    std::ifstream file(std::string(KESTRUM_SAMPLES_DIR) + "/Game/Game.json", std::ios::binary);
+    std::ostringstream game;
+    game << file.rdbuf();
+    ASSERT_FALSE(game.str().empty());
+    ASSERT_NE(m_Root->zoneTable, nullptr);
+    ASSERT_EQ(m_Root->zoneTable->zones->GetLength(), 7u);
+    for (ZoneDefinition* zone : *m_Root->zoneTable->zones)
+    {
+        SCOPED_TRACE(zone->index);
+        for (int32_t mode : {1, ZoneDefinition::kBossLocationMode, 3})
+        {
+            corvane::String* scene = zone->LocationSceneFor(mode);
+            ASSERT_FALSE(corvane::String::IsNullOrEmpty(scene)) << "mode " << mode;
+            EXPECT_NE(game.str().find("{\"name\": \"" + scene->ToUtf8() + "\", \"file\""), std::string::npos)
+                << scene->ToUtf8();
+        }
+    }
 }
 
 TEST_F(GameDataDescriptionTest, EveryIconARowNamesMustBeASpriteOfTheDescription)

@@ -142,4 +142,43 @@ TEST(SettingsScreenSceneTest, TheHelpProfileSupportAndStatsButtonsOpenTheirScree
             GTEST_SKIP() << "no OpenGL ES context on this machine";
     }
 }
+
+// The profile and statistics pages lie over the settings screen, whose buttons sit under their
+// back buttons (support under the profile's, done under the statistics'): a press on a page's back
+// closes that page and leaves the settings open, never reaching the button beneath.
+TEST(SettingsScreenSceneTest, APagesBackButtonClosesThePageAndNotTheSettingsButtonBeneathIt)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSample(folder, kSettingsDescription);
+    const struct
+    {
+        const char* name;
+        std::string taps;
+        std::vector<std::string> screens;
+    } runs[] = {
+        {"profile",
+         TapAt(622, 552) + "refresh 20\n" + TapAt(512, 552) + "refresh 20\n",
+         {kNoScreen, "help 0, profile 1, greeting 0, support 0", kNoScreen}},
+        {"statistics", TapAt(334, 632) + "refresh 20\n" + TapAt(512, 602) + "refresh 20\n", {kNoScreen}},
+    };
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.name);
+        TemporaryFolder save;
+        const std::string shot = save.Path() + "/settings.png";
+        const ProgramRun played =
+            RunGame(save, data, ToTheScreenAfterSettings(run.taps), "-frames 110 -screenshot '" + shot + "'");
+        if (HasNoDevice(played))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(played.exitStatus, 0) << played.output;
+        EXPECT_EQ(LinesAfter(played.output, kScreensLine), run.screens) << played.output;
+        const std::vector<std::string> settings = LinesAfter(played.output, kProbeLine);
+        ASSERT_FALSE(settings.empty()) << played.output;
+        EXPECT_EQ(settings.back().rfind("open 1, ", 0), 0u) << "the settings stay open: " << played.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << played.output;
+        // The settings' help button, uncovered once the page is gone.
+        EXPECT_EQ(PixelOf(frame, 310, 530), (std::vector<int>{58, 127, 139}));
+    }
+}
 }

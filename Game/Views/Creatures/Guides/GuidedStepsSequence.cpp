@@ -96,6 +96,15 @@ corvane::Enumerator GuidedSteps::WaitForStageRoutine(int32_t stage)
                                                GuideArguments(corvane::Box(corvane::ClassOf<int32_t>(), &shown))));
     while (CurrentStage() < stage)
         co_yield nullptr;
+    // The reminder is done with once the stage is reached; left up, it would ask for a stage the
+    // player already stands on.
+    if (KestrumEngine::Object::op_Implicit(messagePanel))
+    {
+        messagePanel->ShowActivate(false);
+        co_yield KestrumEngine::WaitForSeconds::New(messagePanel->fadeOutTime);
+    }
+    if (KestrumEngine::Object::op_Implicit(messageText))
+        messageText->set_text(corvane::String::Empty());
 }
 
 corvane::Enumerator GuidedSteps::HeroHintRoutine(HeroDefinition* hero)

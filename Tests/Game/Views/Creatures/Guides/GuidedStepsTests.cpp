@@ -365,6 +365,24 @@ TEST_F(GuidedStepsLaterTest, FromStageSevenTheGuideRemindsOfStageTenAndWaitsForI
     EXPECT_TRUE(m_Guide->suspended);
 }
 
+// Once the player reaches the stage, the reminder to reach it goes away instead of staying on
+// the battle for good.
+TEST_F(GuidedStepsLaterTest, TheStageReminderIsTakenAwayOnceTheStageIsReached)
+{
+    m_Progress->get_StageProgress()->currentStage = 8;
+    m_Guide->StartCoroutine(m_Guide->WaitForStageRoutine(10));
+    ASSERT_TRUE(RunUntil([this] { return Message().rfind(GuidedSteps::kReachStageKey, 0) == 0; }));
+    EXPECT_TRUE(m_Guide->messagePanel->get_IsShown());
+    m_Progress->get_StageProgress()->currentStage = 9;
+    Frames(3);
+    EXPECT_TRUE(m_Guide->messagePanel->get_IsShown()) << "stage 9 still short of it";
+
+    m_Progress->get_StageProgress()->currentStage = 10;
+    ASSERT_TRUE(RunUntil([this] { return Message().empty(); }));
+    EXPECT_FALSE(m_Guide->messagePanel->get_IsShown());
+    EXPECT_TRUE(m_Guide->suspended) << "the guide stays suspended";
+}
+
 TEST_F(GuidedStepsLaterTest, TheHintGoesToTheCheapestAffordableUnownedHeroTheEarlierOnTies)
 {
     // No coins: nothing; 10 coins: Aldric, the earlier of the two at 10.
