@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kestrum::test
 {
 TEST_F(CameraGoldenFrameTest, TheRenderThreadDrawsTheTwoCameraFrameAsTheDirectDeviceDoes)
@@ -23,11 +25,11 @@ TEST_F(CameraGoldenFrameTest, TheRenderThreadDrawsTheTwoCameraFrameAsTheDirectDe
     ThreadedClientGLES threaded(kGfxLevelES3);
     ASSERT_TRUE(threaded.IsValid());
     EXPECT_TRUE(threaded.Client().GetWorker()->IsThreaded());
-    RGBA8Image image;
-    {
-        CameraGoldenFrame frame(threaded.Client(), [&threaded] { return threaded.ReadFrame(); });
-        image = RenderTwoCameraFrame(frame, false);
-    }
+    std::optional<CameraGoldenFrame> frame;
+    frame.emplace(threaded.Client(), [&threaded] { return threaded.ReadFrame(); });
+    const RGBA8Image image = RenderTwoCameraFrame(*frame, false);
+    // Shaders free their programs on the calling thread: this one takes the device for it.
+    threaded.WithDevice([&] { frame.reset(); });
     ExpectTwoCameraProbes(image, false);
     EXPECT_TRUE(image.pixels == direct.pixels);
     EXPECT_TRUE(MatchesGolden(image, GoldenFolderGLES() + "two-cameras-es3.png", "threaded-two-cameras-es3",
