@@ -242,17 +242,27 @@ void GeometryJobTable::WaitForRecord(GfxDevice& device, Record& record)
 
 void GeometryJobTable::Wait(GfxDevice& device, uint32_t jobId)
 {
-    if (!m_Ids.IsValid(jobId))
-        return;
-    m_Ids.Free(jobId);
-    const size_t index = HandleAllocator::GetIndex(jobId);
-    if (index < m_Records.size())
-        WaitForRecord(device, m_Records[index]);
+    if (FreeJobId(jobId))
+        WaitForIndex(device, HandleAllocator::GetIndex(jobId));
 }
 
 void GeometryJobTable::WaitAll(GfxDevice& device)
 {
     for (Record& record : m_Records)
         WaitForRecord(device, record);
-    m_Ids.FreeAll();
+    FreeAllJobIds();
+}
+
+bool GeometryJobTable::FreeJobId(uint32_t jobId)
+{
+    if (!m_Ids.IsValid(jobId))
+        return false;
+    m_Ids.Free(jobId);
+    return true;
+}
+
+void GeometryJobTable::WaitForIndex(GfxDevice& device, uint32_t jobIndex)
+{
+    if (jobIndex < m_Records.size())
+        WaitForRecord(device, m_Records[jobIndex]);
 }

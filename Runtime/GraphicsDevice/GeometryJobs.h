@@ -81,6 +81,12 @@ public:
     // Nothing for an id the table does not know (already waited for, or never given).
     void Wait(GfxDevice& device, uint32_t jobId);
     void WaitAll(GfxDevice& device);
+    // Gives a job id back; false when the table does not know it.
+    bool FreeJobId(uint32_t jobId);
+    void FreeAllJobIds() { m_Ids.FreeAll(); }
+    // The wait for the job recorded at the id's index, whichever table gave the id: a device
+    // client hands out the ids of the jobs its real device runs.
+    void WaitForIndex(GfxDevice& device, uint32_t jobIndex);
 
     const DynamicVBOChunkHandle& GetSharedChunk() const { return m_SharedChunk; }
 

@@ -381,6 +381,12 @@ public:
     // A job id for a geometry-job request.
     uint32_t AllocateGfxJobId();
     const GeometryJobTable& GetGeometryJobs() const { return *m_GeometryJobs; }
+    // Gives a job id back without waiting; false when it is not in use (already waited for).
+    bool FreeGfxJobId(uint32_t jobId);
+    void FreeAllGfxJobIds();
+    // Waits for the job recorded at the index of an id that a device client in front of this one
+    // gave out (a device client's worker, or the client itself when unthreaded).
+    void WaitForGfxJobAtIndex(uint32_t jobIndex);
     // Whether a dynamic batch is being built.
     bool IsDynamicBatchActive() const;
 

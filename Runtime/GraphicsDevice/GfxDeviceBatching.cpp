@@ -47,6 +47,21 @@ void GfxDevice::WaitForGfxJob(uint32_t jobId)
     m_GeometryJobs->Wait(*this, jobId);
 }
 
+bool GfxDevice::FreeGfxJobId(uint32_t jobId)
+{
+    return m_GeometryJobs->FreeJobId(jobId);
+}
+
+void GfxDevice::FreeAllGfxJobIds()
+{
+    m_GeometryJobs->FreeAllJobIds();
+}
+
+void GfxDevice::WaitForGfxJobAtIndex(uint32_t jobIndex)
+{
+    m_GeometryJobs->WaitForIndex(*this, jobIndex);
+}
+
 void GfxDevice::WaitForAllGfxJobs()
 {
     m_GeometryJobs->WaitAll(*this);

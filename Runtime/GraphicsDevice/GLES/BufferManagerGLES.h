@@ -27,6 +27,8 @@ public:
     void ReleaseBuffer(DataBufferGLES* buffer);
     // Once per frame, at the device's frame end.
     void AdvanceFrame();
+    // The thread that takes the device's context over uses the buffers from then on.
+    void AdoptCurrentThread() { m_OwnerThread = pthread_self(); }
     // After the context is lost: every held buffer is destroyed without a GL call.
     void ForgetAll();
 

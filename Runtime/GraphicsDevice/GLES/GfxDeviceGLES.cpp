@@ -331,6 +331,7 @@ void GfxDeviceGLES::AcquireThreadOwnership()
 {
     m_Platform.MakeMainContextCurrent();
     m_Layer.AcquireThreadOwnership();
+    GetBufferManagerGLES().AdoptCurrentThread();
 }
 
 void GfxDeviceGLES::ReleaseThreadOwnership()

@@ -130,7 +130,8 @@ void GlslGpuProgramGLES::BuildParameters(GpuProgramParameters& parameters, dynam
     GLCallLayer& layer = *GetCurrentGLCallLayer();
     MakeCurrent(layer);
     DiscoverUniforms(layer, m_Build.program, parameters, usedNames);
-    if (GfxDevice* device = GetGfxDevice())
+    // The device this program runs on: behind a device client, the real one on the render thread.
+    if (GfxDevice* device = GetRealGfxDevice())
     {
         for (size_t i = 0; i < parameters.GetConstantBufferCount(); ++i)
         {
@@ -207,7 +208,8 @@ void GlslGpuProgramGLES::ApplyGpuProgram(const GpuProgramParameters& parameters,
     // Values of uniform blocks reach GL through the device's block buffers, not through uniforms.
     for (size_t i = 0; i < parameters.GetConstantBufferCount(); ++i)
         position = SkipValueList(parameters.GetConstantBuffer(i).values, position);
-    if (GfxDevice* device = GetGfxDevice())
+    // Bound on this device itself: a device client in front of it would queue them behind later commands.
+    if (GfxDevice* device = GetRealGfxDevice())
         GpuProgramParameters::ApplyTextureBindings(position, *device, kShaderStageVertex);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/CoreServices/Threads/CommandStreamBuffer.h"
+#include "Runtime/CoreServices/Threads/ThreadSharedObject.h"
 
 uint32_t GetDisplayListPatchValueSize(int kind)
 {
@@ -16,6 +17,8 @@ DisplayListContext::DisplayListContext() : m_Stream(KS_NEW_ALIGNED(CommandStream
 
 DisplayListContext::~DisplayListContext()
 {
+    for (ThreadSharedObject* list : m_CalledLists)
+        list->Release(MemoryLabel::GfxDevice);
     KS_DELETE(m_Stream, MemoryLabel::GfxThread);
 }
 
@@ -34,6 +37,8 @@ void DisplayListContext::Reset()
     m_Stream->ResetGrowable();
     for (int kind = 0; kind < kDisplayListPatchKindCount; ++kind)
         GetPatches(kind).clear();
+    // The list made from the recording owns these references now.
+    m_CalledLists.clear();
 }
 
 dynamic_array<GpuProgramValueSource>& DisplayListContext::GetPatches(int kind)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CommandStreamBuffer;
+class ThreadSharedObject;
 
 // The patch arrays of a recording, one per kind of value in the order they travel: floats,
 // vectors, matrices, texture bindings, buffer handles.
@@ -46,4 +47,7 @@ public:
     // Per program stage: a program with parameters is bound.
     bool m_ActiveShaders[kShaderStageCount] = {};
     int32_t m_UserStencilRef = 0;
+    // Lists called during the recording, each with the reference its recorded call holds; the list
+    // made from the recording takes them over. A context destroyed mid-recording gives them back.
+    dynamic_array<ThreadSharedObject*> m_CalledLists;
 };

@@ -49,6 +49,8 @@ public:
     bool EndRecording(GfxDisplayList** list, const ShaderPropertySheet& sheet);
     // The current context takes over the program stages a played list left bound.
     void AdoptDisplayListShaders(const ThreadedDisplayList& list);
+    // A list called while recording: the list recorded keeps the reference its call took.
+    void KeepCalledList(ThreadedDisplayList& list);
 
     // Bulk data after a record: by pointer (the caller keeps it alive until the command ran),
     // streamed in pieces when larger than half the ring outside a recording, else copied in place.

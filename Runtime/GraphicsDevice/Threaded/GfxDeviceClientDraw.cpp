@@ -93,13 +93,18 @@ void GfxDeviceClient::ScheduleGfxJobsWithDependency(GfxJobFunction function, con
 
 void GfxDeviceClient::WaitForGfxJob(uint32_t jobId)
 {
+    // The ids come from this device's table; the real device keeps the jobs at the ids' indices.
+    if (!FreeGfxJobId(jobId))
+        return;
+    const uint32_t jobIndex = HandleAllocator::GetIndex(jobId);
     if (!m_Threaded)
-        return Real().WaitForGfxJob(jobId);
-    WriteFields<kGfxCmd_WaitForGfxJob>(jobId & 0xFFFFFFu);
+        return Real().WaitForGfxJobAtIndex(jobIndex);
+    WriteFields<kGfxCmd_WaitForGfxJob>(jobIndex);
 }
 
 void GfxDeviceClient::WaitForAllGfxJobs()
 {
+    FreeAllGfxJobIds();
     if (!m_Threaded)
         return Real().WaitForAllGfxJobs();
     GfxCommandWriter writer(*m_CommandStream);

@@ -55,6 +55,12 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** list, const ShaderPropertySh
     return !invalid;
 }
 
+void GfxDeviceClient::KeepCalledList(ThreadedDisplayList& list)
+{
+    if (m_RecordingDepth > 0)
+        m_CurrentContext->m_CalledLists.push_back(&list);
+}
+
 void GfxDeviceClient::AdoptDisplayListShaders(const ThreadedDisplayList& list)
 {
     memcpy(m_CurrentContext->m_ActiveShaders, list.GetActiveShaders(), sizeof(m_CurrentContext->m_ActiveShaders));

@@ -51,7 +51,7 @@ bool GfxDeviceWorker::ExecuteResourceCommand(uint32_t id, GfxCommandReader& read
     switch (id)
     {
     case kGfxCmd_WaitForAllGfxJobs: device.WaitForAllGfxJobs(); return true;
-    case kGfxCmd_WaitForGfxJob: device.WaitForGfxJob(reader.ReadU32() & 0xFFFFFF); return true;
+    case kGfxCmd_WaitForGfxJob: device.WaitForGfxJobAtIndex(reader.ReadU32() & 0xFFFFFF); return true;
     case kGfxCmd_ScheduleGfxJobs:
     {
         const GfxJobFunction function = reinterpret_cast<GfxJobFunction>(reader.ReadAligned64());

@@ -103,8 +103,10 @@ ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const void* da
     : m_Client(client),
       m_Data(MemoryLabel::GfxDevice),
       m_HasShaderState(context.m_HasShaderState),
-      m_UserStencilRef(context.m_UserStencilRef)
+      m_UserStencilRef(context.m_UserStencilRef),
+      m_CalledLists(MemoryLabel::GfxDevice)
 {
+    m_CalledLists.assign(context.m_CalledLists.begin(), context.m_CalledLists.end());
     m_Data.resize_uninitialized(size);
     if (size != 0)
         memcpy(m_Data.data(), data, size);
@@ -133,6 +135,12 @@ ThreadedDisplayList::ThreadedDisplayList(GfxDeviceClient& client, const void* da
             m_Patches[kind].push_back(kept);
         }
     }
+}
+
+ThreadedDisplayList::~ThreadedDisplayList()
+{
+    for (ThreadSharedObject* list : m_CalledLists)
+        list->Release(MemoryLabel::GfxDevice);
 }
 
 void ThreadedDisplayList::GetPatchValue(int kind, const GpuProgramValueSource& patch, const ShaderPropertySheet& sheet,
@@ -190,8 +198,10 @@ void ThreadedDisplayList::Call(const ShaderPropertySheet& sheet)
     const BuiltinShaderParamValues& builtins = m_Client.GetBuiltinParamValues();
     if (m_Client.IsSerializing())
     {
-        // The worker drops this reference at the list's end command.
+        // On the main stream the worker drops this reference at the list's end command; inside a
+        // recording it stays with the list recorded, for all its plays.
         AddRef();
+        m_Client.KeepCalledList(*this);
         CommandStreamBuffer& stream = m_Client.GetCommandStream();
         stream.WriteValue(uint32_t(kGfxCmd_CallDisplayList));
         stream.WriteValue(this);

@@ -14,6 +14,8 @@ public:
     // Copies the recorded bytes and the context's patches and shader state. Patches whose value
     // would not lie inside the recorded bytes are dropped with an error.
     ThreadedDisplayList(GfxDeviceClient& client, const void* data, uint32_t size, const DisplayListContext& context);
+    // Gives back the references of the lists its recording calls.
+    ~ThreadedDisplayList() override;
 
     void Call(const ShaderPropertySheet& sheet) override;
 
@@ -41,4 +43,7 @@ private:
     bool m_HasShaderState;
     bool m_ActiveShaders[kShaderStageCount];
     int32_t m_UserStencilRef;
+    // The lists the recorded commands call: every play of this list plays them, so they live as
+    // long as it does.
+    dynamic_array<ThreadSharedObject*> m_CalledLists;
 };

@@ -30,25 +30,27 @@ bool StartedWithES2Override()
     return override != nullptr && std::string(override) == "2.0";
 }
 
-RealDeviceEngineSetup::RealDeviceEngineSetup(RealDevice& real) : m_Real(real)
+RealDeviceEngineSetup::RealDeviceEngineSetup(RealDevice& real) : RealDeviceEngineSetup(real.Device()) {}
+
+RealDeviceEngineSetup::RealDeviceEngineSetup(GfxDevice& device) : m_Device(device)
 {
     m_PreviousDevice = GetGfxDevice();
     // What the player's start-up does for an OpenGL ES device.
     InstallGfxDeviceGLES();
-    SetGfxDevice(&real.Device());
+    SetGfxDevice(&device);
     SetCurrentThreadAsMainThread();
     ShaderTagRegistry::Cleanup();
     ShaderTagRegistry::Initialize();
     Vellumor::ResetCurrentShaderName();
     InitGlobalMaximumLOD();
-    m_White = real.MakeDefaultWhiteTexture();
+    m_White = MakeDefaultWhiteTexture(device);
     TextureIDObjectMap::Initialize();
 }
 
 RealDeviceEngineSetup::~RealDeviceEngineSetup()
 {
     SetDefaultTextureID(kTexDim2D, TextureID{});
-    m_Real.Device().DeleteTexture(m_White);
+    m_Device.DeleteTexture(m_White);
     Vellumor::ResetCurrentShaderName();
     SetGfxDevice(m_PreviousDevice);
 }
@@ -115,10 +117,10 @@ RGBA8Image RealDevice::ReadFrame()
     return frame;
 }
 
-TextureID RealDevice::MakeDefaultWhiteTexture()
+TextureID MakeDefaultWhiteTexture(GfxDevice& device)
 {
     const uint8_t white[4] = {255, 255, 255, 255};
-    const TextureID texture = m_Device->CreateTextureID();
+    const TextureID texture = device.CreateTextureID();
     GfxTextureUpload upload;
     upload.data = white;
     upload.size = sizeof(white);
@@ -126,8 +128,8 @@ TextureID RealDevice::MakeDefaultWhiteTexture()
     upload.height = 1;
     upload.mipCount = 1;
     upload.format = 4;
-    EXPECT_TRUE(m_Device->UploadTexture2D(texture, upload));
-    m_Device->SetTextureParams(texture, 2, 0, 1, 0, false, 0, 0.0f, 2);
+    EXPECT_TRUE(device.UploadTexture2D(texture, upload));
+    device.SetTextureParams(texture, 2, 0, 1, 0, false, 0, 0.0f, 2);
     SetDefaultTextureID(kTexDim2D, texture);
     return texture;
 }

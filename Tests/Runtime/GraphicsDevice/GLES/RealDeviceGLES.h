@@ -31,15 +31,21 @@ class RealDeviceEngineSetup
 {
 public:
     explicit RealDeviceEngineSetup(RealDevice& real);
+    // The same with the engine drawing through a device in front of the real one (a device client).
+    explicit RealDeviceEngineSetup(GfxDevice& device);
     ~RealDeviceEngineSetup();
     RealDeviceEngineSetup(const RealDeviceEngineSetup&) = delete;
     RealDeviceEngineSetup& operator=(const RealDeviceEngineSetup&) = delete;
 
 private:
-    RealDevice& m_Real;
+    GfxDevice& m_Device;
     GfxDevice* m_PreviousDevice = nullptr;
     TextureID m_White{};
 };
+
+// What the engine's start-up makes: a 1 x 1 white texture on the device, installed as the default
+// 2D texture that texture properties without a texture sample. The caller deletes it.
+TextureID MakeDefaultWhiteTexture(GfxDevice& device);
 
 class RealDevice
 {
@@ -56,9 +62,8 @@ public:
     RGBA8Image ReadFrame();
     // The GL strings the frame was rendered with, kept beside the golden when goldens are remade.
     void RecordDriver(const std::string& goldenName);
-    // What the engine's start-up makes: a 1 x 1 white texture, installed as the default 2D
-    // texture that texture properties without a texture sample. The caller deletes it.
-    TextureID MakeDefaultWhiteTexture();
+    // MakeDefaultWhiteTexture on this device.
+    TextureID MakeDefaultWhiteTexture() { return kestrum::test::MakeDefaultWhiteTexture(*m_Device); }
 
 private:
     std::unique_ptr<GfxDeviceGLES> m_Device;

@@ -409,6 +409,34 @@ TEST_F(ThreadedClientTest, ARecordedListPlaysEveryTimeItIsCalled)
     EXPECT_EQ(m_Real->CountCalls(RecordingGfxDevice::CallKind::kDrawBuffers), 3u);
 }
 
+TEST_F(ThreadedClientTest, AListCalledInsideAnotherLivesAsLongAsTheListThatCallsIt)
+{
+    GfxBuffer* buffer = MakeTriangleBuffer(*m_Client);
+    ShaderPropertySheet sheet(MemoryLabel::Shader);
+    m_Client->BeginRecording();
+    DrawTriangleBuffer(*m_Client, buffer);
+    GfxDisplayList* inner = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&inner, sheet));
+    m_Client->BeginRecording();
+    inner->Call(sheet);
+    GfxDisplayList* outer = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&outer, sheet));
+    for (int play = 0; play < 3; ++play)
+        outer->Call(sheet);
+    m_Client->FinishRendering();
+    // Ours and the one the outer list's recorded call holds, untouched by the plays.
+    EXPECT_EQ(inner->GetRefCount(), 2);
+    EXPECT_EQ(outer->GetRefCount(), 1);
+    // Inner at its recording, at the outer recording's end and in each of the three plays.
+    EXPECT_EQ(m_Real->CountCalls(RecordingGfxDevice::CallKind::kDrawBuffers), 5u);
+    outer->Release(MemoryLabel::GfxDevice);
+    EXPECT_EQ(inner->GetRefCount(), 1);
+    // The last reference: the leak checker sees the list freed.
+    inner->Release(MemoryLabel::GfxDevice);
+    m_Client->DeleteBuffer(buffer);
+    m_Client->FinishRendering();
+}
+
 TEST_F(ThreadedClientTest, ARecordingThatMakesOrFreesBuffersGivesNoListButRunsOnce)
 {
     m_Client->BeginRecording();
