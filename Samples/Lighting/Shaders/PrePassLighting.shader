@@ -4,13 +4,13 @@ Shader "Lighting/PrePassLighting" {
 SubShader {
     Pass {
         Blend DstColor Zero
-        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
-        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
     }
     Pass {
         Blend One One
-        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
-        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
     }
 }
 Fallback Off

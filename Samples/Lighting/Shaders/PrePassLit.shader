@@ -9,15 +9,15 @@ SubShader {
     Pass {
         Tags { "LightMode"="PrePassBase" }
         ZWrite On
-        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 0 } }
-        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 1 } }
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
     }
     Pass {
         Tags { "LightMode"="PrePassFinal" }
         ZWrite Off
         ZTest LEqual
-        Program "vp" { SubProgram "gles3 " { GpuProgramIndex 2 } }
-        Program "fp" { SubProgram "gles3 " { GpuProgramIndex 3 } }
+        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 2 } }
+        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 3 } }
     }
 }
 Fallback Off
