@@ -5,7 +5,7 @@
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
-#include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/LightingSampleRuns.h"
 #include "Tests/Tools/SceneLanguageBuilds.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,6 @@
 
 namespace pre_pass_sample_run_tests
 {
-using kestrum::test::GoldenRule;
-using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::PixelOf;
@@ -52,28 +50,7 @@ void ExpectLitThroughTheLightBuffer(const RGBA8Image& frame)
 
 TEST(PrePassSampleRun, PointSpotAndDirectionalLightsReachTheFrameThroughTheLightBuffer)
 {
-    TemporaryFolder folder;
-    const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun built =
-        kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                  "/Lighting/pre-pass-scene.json' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
-    for (const kestrum::test::game_runs::DeviceKind& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        const std::string name = std::string("pre-pass-scene-") + device.name;
-        SCOPED_TRACE(name);
-        RGBA8Image frame;
-        const ProgramRun run =
-            kestrum::test::game_runs::RunForFrame(folder, data, "refresh 3\nterminate\n", 3, device, name, frame);
-        if (kestrum::test::game_runs::HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-        if (frame.pixels.empty())
-            continue;
-        ExpectLitThroughTheLightBuffer(frame);
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
-    }
+    kestrum::test::RunLightingSample("pre-pass-scene.json", "pre-pass-scene", ExpectLitThroughTheLightBuffer);
 }
 
 // The pre-pass's lighting shader is named like any asset reference, and only a shader will do.
