@@ -65,6 +65,7 @@ TEST(PrePassSampleRun, TheLightPrePassShaderMustNameAShaderAsset)
         {R"({"asset": "Materials/Plain"})", "graphics.lightPrePassShader: a Material cannot be held by a field of type "
                                             "PPtr<Shader>"},
         {"3", "graphics.lightPrePassShader: must be a reference"},
+        {R"({"ref": "/Eye"})", "graphics.lightPrePassShader: no scene objects can be referenced here"},
     };
     for (const auto& c : cases)
     {
