@@ -2,9 +2,8 @@
 // probes of the frame show what the golden is there for.
 
 #include "Tests/Support/GoldenImage.h"
-#include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
-#include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/LightingSampleRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -17,38 +16,9 @@
 
 namespace lighting_sample_run_tests
 {
-using kestrum::test::GoldenRule;
-using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
-using kestrum::test::TemporaryFolder;
+using kestrum::test::RunLightingSample;
 using kestrum::test::game_runs::PixelOf;
-
-// Builds the sample and runs it for three frames on each device kind; the check sees each frame.
-template<typename Check>
-void RunLightingSample(const char* sample, const char* golden, Check check)
-{
-    TemporaryFolder folder;
-    const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun built = kestrum::test::RunCommand(
-        std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR + "/Lighting/" + sample + "' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
-    for (const kestrum::test::game_runs::DeviceKind& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        const std::string name = std::string(golden) + "-" + device.name;
-        SCOPED_TRACE(name);
-        RGBA8Image frame;
-        const ProgramRun run =
-            kestrum::test::game_runs::RunForFrame(folder, data, "refresh 3\nterminate\n", 3, device, name, frame);
-        if (kestrum::test::game_runs::HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-        if (frame.pixels.empty())
-            continue;
-        check(frame);
-        EXPECT_TRUE(
-            MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
-    }
-}
 
 bool SamePixel(const std::vector<int>& a, const std::vector<int>& b)
 {

@@ -75,7 +75,8 @@ TEST(SceneDescriptionTest, AQualityLevelIsTakenByItsNameAndLeftOutKeepsTheSettin
 TEST(SceneDescriptionTest, ACameraTakesTheGivenValuesAndTheCameraDefaultsForTheRest)
 {
     const std::string json = R"({"scenes": ["a"], "objects": [{"name": "Eye", "camera": {"depth": 2,
-        "clearFlags": 2, "background": [0.25, 0.5, 0.75, 1], "viewport": [0.5, 0, 0.5, 1]}}, {"name": "None"}]})";
+        "clearFlags": 2, "background": [0.25, 0.5, 0.75, 1], "viewport": [0.5, 0, 0.5, 1], "renderingPath": 2}},
+        {"name": "None"}]})";
     SceneDescription description;
     std::string error;
     ASSERT_TRUE(ParseSceneDescription(json, description, error)) << error;
@@ -88,6 +89,8 @@ TEST(SceneDescriptionTest, ACameraTakesTheGivenValuesAndTheCameraDefaultsForTheR
     EXPECT_EQ(eye.camera.viewport[0], 0.5f);
     EXPECT_FALSE(eye.camera.orthographic);
     EXPECT_EQ(eye.camera.cullingMask, 0xFFFFFFFFu);
+    EXPECT_EQ(eye.camera.renderingPath, 2);
+    EXPECT_EQ(CameraDescription().renderingPath, -1) << "left out, the player settings choose";
     EXPECT_FALSE(description.objects[1].hasCamera);
 }
 
@@ -152,6 +155,9 @@ TEST(SceneDescriptionTest, RefusesMalformedDescriptionsWithTheReason)
          "\"viewport\" must be an array of 4 numbers"},
         {"negative culling mask", R"({"scenes": ["a"], "objects": [{"name": "c", "camera": {"cullingMask": -1}}]})",
          "\"cullingMask\" must be a whole number"},
+        {"an unknown rendering path",
+         R"({"scenes": ["a"], "objects": [{"name": "c", "camera": {"renderingPath": 4}}]})",
+         "\"renderingPath\" must be -1 (the player settings'), 0, 1 (forward), 2 (light pre-pass) or 3"},
         {"an unknown graphics API", R"({"scenes": ["a"], "objects": [], "graphicsAPIs": ["Vulkan"]})",
          "\"graphicsAPIs\" names \"Vulkan\"; this build knows OpenGLES3 and OpenGLES2"},
         {"no graphics API", R"({"scenes": ["a"], "objects": [], "graphicsAPIs": []})",

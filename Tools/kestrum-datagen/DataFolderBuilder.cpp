@@ -125,6 +125,7 @@ struct BuiltManagers
     Object* playerSettings = nullptr;
     BuildSettings* build = nullptr;
     RuntimeInitializeOnLoadManager* loadMethods = nullptr;
+    GraphicsSettings* graphics = nullptr;
 };
 
 // Every slot this build has a class for, configured from the description.
@@ -154,6 +155,8 @@ BuiltManagers MakeManagers(DataFolderWriter& writer, const SceneDescription& des
             managers.build = static_cast<BuildSettings*>(manager);
         else if (slot == kRuntimeInitializeOnLoadManagerSlot)
             managers.loadMethods = static_cast<RuntimeInitializeOnLoadManager*>(manager);
+        else if (slot == kGraphicsSettingsSlot)
+            managers.graphics = static_cast<GraphicsSettings*>(manager);
         writer.Place(*manager, kGlobalManagersFileName, slot + 1);
     }
     return managers;
@@ -181,6 +184,26 @@ void DescribePlayerSettings(Object* settings, const rapidjson::Value& document, 
         return faults.Add(path, "the player settings hold no references");
     };
     FillDescribedFields(*settings, described->value, nullptr, nullptr, noReferences, faults, "playerSettings");
+}
+
+// "graphics": {"lightPrePassShader": {"asset": PATH}}: the described shader the light pre-pass
+// draws its lights with, named once the assets are made.
+void DescribeLightPrePassShader(GraphicsSettings* settings, const rapidjson::Value& document,
+                                const DescribedReferences& references, DescriptionFaults& faults)
+{
+    const auto graphics = document.FindMember("graphics");
+    if (graphics == document.MemberEnd() || !graphics->value.IsObject() ||
+        !graphics->value.HasMember("lightPrePassShader"))
+        return;
+    if (settings == nullptr)
+    {
+        faults.Add("graphics", "this build has no graphics settings class");
+        return;
+    }
+    int32_t instanceID = 0;
+    if (references.Resolve(graphics->value["lightPrePassShader"], "PPtr<Shader>", "graphics.lightPrePassShader",
+                           instanceID))
+        settings->m_LegacyDeferred.m_Shader.SetInstanceID(instanceID);
 }
 
 struct DefaultSpriteMaterialScope
@@ -367,6 +390,7 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
                          *objects.LastRoots()[0]);
     }
     assets.CompleteScriptAssets();
+    DescribeLightPrePassShader(managers.graphics, document, references, faults);
     objects.FillFields(references);
     objects.ActivateMarked();
     // Lightmaps name texture assets, so they are described once the assets are known.

@@ -134,7 +134,19 @@ public:
         return Float(camera, "depth", out.depth) && Unsigned(camera, "clearFlags", out.clearFlags) &&
                Floats(camera, "background", out.background) && Bool(camera, "orthographic", out.orthographic) &&
                Float(camera, "orthographicSize", out.orthographicSize) && Floats(camera, "viewport", out.viewport) &&
-               Unsigned(camera, "cullingMask", out.cullingMask);
+               Unsigned(camera, "cullingMask", out.cullingMask) && RenderingPath(camera, out.renderingPath);
+    }
+
+    bool RenderingPath(const Json& object, int32_t& out)
+    {
+        const auto found = object.FindMember("renderingPath");
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsInt() || found->value.GetInt() < -1 || found->value.GetInt() > 3)
+            return Fail("\"renderingPath\" must be -1 (the player settings'), 0, 1 (forward), 2 (light pre-pass) or 3 "
+                        "(deferred)");
+        out = found->value.GetInt();
+        return true;
     }
 
     bool GameObjects(const Json& object, const char* key, std::vector<GameObjectDescription>& out, bool required,

@@ -21,7 +21,8 @@
 //     "qualityLevel": "Good",                 the built-in quality level in force ("Fastest", "Fast",
 //                                           "Simple", "Good", "Beautiful" or "Fantastic"; left out,
 //                                           the highest)
-//     "graphics": {"useScreenSpaceShadows": true}   the graphics settings (cascaded shadows)
+//     "graphics": {"useScreenSpaceShadows": true,   the graphics settings (cascaded shadows) and
+//                  "lightPrePassShader": {"asset": PATH}}   the shader the light pre-pass lights with
 //     "playerSettings": {"disableDepthAndStencilBuffers": true}   the player settings' fields by
 //                                           serialized name (DescribedFields.h), over the defaults
 //     "time": {"fixedTimestep": 0.02, "maximumAllowedTimestep": 0.25, "timeScale": 1},
@@ -39,7 +40,8 @@
 //                      (DescribedReferences.h), events as [{"target", "method", "argument"}]
 //        "camera": {"depth": 0, "clearFlags": 2, "background": [r, g, b, a],   a Camera component;
 //                   "orthographic": true, "orthographicSize": 5,              every key may be
-//                   "viewport": [x, y, width, height], "cullingMask": 4294967295}}   left out
+//                   "viewport": [x, y, width, height], "cullingMask": 4294967295,   left out
+//                   "renderingPath": 2}   (-1 the player settings', 1 forward, 2 light pre-pass, 3 deferred)
 //        "light": {"type": "Point", "color": [r, g, b], "range": 6, ...}   a Light component
 //                                                  (DescribedLighting.h)
 //       {"prefab": "Resources/Enemy", "name": "Boss", overrides}   a prefab instance
@@ -82,6 +84,7 @@ struct CameraDescription
     float orthographicSize = 5.0f;
     float viewport[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     uint32_t cullingMask = 0xFFFFFFFFu;
+    int32_t renderingPath = -1;
 };
 
 struct GameObjectDescription

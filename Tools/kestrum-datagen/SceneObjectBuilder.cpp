@@ -228,6 +228,7 @@ void SceneObjectBuilder::AddCamera(Kestrum::GameObject& gameObject, const Camera
     const float* v = description.viewport;
     camera->SetNormalizedViewportRect(Rectf(v[0], v[1], v[2], v[3]));
     camera->SetCullingMask(description.cullingMask);
+    camera->SetRenderingPath(description.renderingPath);
     gameObject.AddComponentInternal(camera);
     m_Writer.Place(*camera, fileName, m_Writer.NextLocalIdentifier(fileName));
 }
