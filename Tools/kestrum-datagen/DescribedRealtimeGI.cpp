@@ -78,8 +78,8 @@ bool ReadCount(const Json& object, const char* key, int32_t lowest, int32_t high
     if (found == object.MemberEnd())
         return faults.Add(path, std::string("needs \"") + key + "\"");
     if (!found->value.IsInt() || found->value.GetInt() < lowest || found->value.GetInt() > highest)
-        return faults.Add(JsonMemberPath(path, key), "must be a whole number from " + std::to_string(lowest) +
-                                                         " to " + std::to_string(highest));
+        return faults.Add(JsonMemberPath(path, key),
+                          "must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest));
     value = found->value.GetInt();
     return true;
 }
@@ -157,8 +157,7 @@ bool WriteSystemFiles(DataFolderWriter& writer, const std::string& folder, const
     FileBytes texture;
     texture.Put(resolution).Put(resolution).Fill(texels * 4, 0);
     const std::pair<std::string, FileBytes> files[] = {
-        {"iws." + platform,
-         KitHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(kKitPlatform).Put(int32_t(1))},
+        {"iws." + platform, KitHeader(gikit::kInputWorkspaceVersion).Put(guid).Put(kKitPlatform).Put(int32_t(1))},
         {"vis", FileBytes().Put(uint32_t(1)).Put(uint8_t(1))},
         {"caw", KitHeader(gikit::kAlbedoMaterialDataVersion).Put(guid).Put(int32_t(1)).Put(int32_t(1)).Fill(32, 0)},
         {"rsc." + platform, KitHeader(gikit::kRadiosityCoreVersion)

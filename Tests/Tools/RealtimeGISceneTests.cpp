@@ -1,0 +1,149 @@
+// Realtime GI in a description: the builder stores the scene mapping and the GI switch and writes
+// each system's data beside the scene; the sample scene run in the player shows the solve's light
+// on its surfaces; bad descriptions are fault lines and build nothing.
+
+#include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/TemporaryFolder.h"
+#include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/ProgramRuns.h"
+#include "Tests/Tools/SceneLanguageBuilds.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace realtime_gi_scene_tests
+{
+using kestrum::test::BuildDescription;
+using kestrum::test::Built;
+using kestrum::test::FaultLinesOf;
+using kestrum::test::ProgramRun;
+using kestrum::test::RGBA8Image;
+using kestrum::test::TemporaryFolder;
+using kestrum::test::game_runs::PixelOf;
+
+std::string WithRealtimeGI(const std::string& realtime)
+{
+    return std::string(R"({"scenes": ["Assets/Scenes/Lit.scene"], "lightmapSettings": {"realtimeGI": )") + realtime +
+           R"(},
+  "assets": {"Meshes/Quad": {"class": "Mesh", "shape": "quad"}},
+  "objects": [{"name": "Lit", "components": [{"class": "MeshFilter", "m_Mesh": {"asset": "Meshes/Quad"}},
+      {"class": "MeshRenderer"}]}, {"name": "Bare"}]})";
+}
+
+// The names of the entries of the folder, none when it cannot be read.
+std::vector<std::string> EntriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+TEST(RealtimeGIScene, TheBuilderWritesEverySystemsDataFilesBesideTheScene)
+{
+    TemporaryFolder folder;
+    const Built built = BuildDescription(folder, WithRealtimeGI(R"({"atlasSize": 8, "systems": [
+        {"name": "A", "resolution": 4, "renderers": [{"ref": "/Lit", "component": "MeshRenderer"}]},
+        {"name": "B", "resolution": 4, "atlasOffset": [4, 4], "renderers": [{"ref": "/Lit"}]}]})"));
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    const std::string giFolder = built.dataFolder + "/Assets/Scenes/GI/Lit";
+    std::vector<std::string> files;
+    for (const std::string& sub : EntriesOf(giFolder))
+    {
+        EXPECT_EQ(sub.size(), 2u) << sub;
+        for (const std::string& file : EntriesOf(giFolder + "/" + sub))
+        {
+            EXPECT_EQ(file.substr(0, 2), sub);
+            files.push_back(file.substr(32));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    const std::vector<std::string> expected = {".caw", ".caw", ".ecm",     ".ecm",     ".iws.neo", ".iws.neo",
+                                               ".rgb", ".rgb", ".rsc.neo", ".rsc.neo", ".vis",     ".vis"};
+    EXPECT_EQ(files, expected);
+}
+
+TEST(RealtimeGIScene, BadRealtimeGIDescriptionsAreFaultsAndBuildNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* realtime;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"not an object", "3", {"lightmapSettings.realtimeGI: \"realtimeGI\" must be an object"}},
+        {"no systems, a bad atlas size and switch, an unknown member",
+         R"({"atlasSize": 0, "realtimeLightmaps": 1, "glow": true})",
+         {"lightmapSettings.realtimeGI.glow: is not a member this takes",
+          "lightmapSettings.realtimeGI.atlasSize: must be a whole number from 1 to 4096",
+          "lightmapSettings.realtimeGI.realtimeLightmaps: must be true or false",
+          "lightmapSettings.realtimeGI: \"realtimeGI\" needs \"systems\": a list of systems"}},
+        {"systems without names, resolutions or renderers, named twice, leaving the atlas",
+         R"({"atlasSize": 8, "systems": [7, {"resolution": 4, "renderers": [{"ref": "/Lit"}]},
+             {"name": "A", "resolution": 0, "renderers": []},
+             {"name": "B", "resolution": 4, "atlasOffset": [6, 0], "renderers": [{"ref": "/Lit"}]},
+             {"name": "B", "resolution": 4, "atlasOffset": [-1], "renderers": [{"ref": "/Lit"}]}]})",
+         {"lightmapSettings.realtimeGI.systems[0]: a system must be an object",
+          "lightmapSettings.realtimeGI.systems[1]: a system needs a \"name\" text",
+          "lightmapSettings.realtimeGI.systems[2].resolution: must be a whole number from 1 to 256",
+          "lightmapSettings.realtimeGI.systems[2]: a system needs \"renderers\": a list of renderer references",
+          "lightmapSettings.realtimeGI.systems[3]: the system's lightmap leaves the atlas of 8 texels",
+          "lightmapSettings.realtimeGI.systems[4].name: names another system too",
+          "lightmapSettings.realtimeGI.systems[4].atlasOffset: must be [x, y] of whole numbers from 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const Built built = BuildDescription(folder, WithRealtimeGI(c.realtime));
+        EXPECT_EQ(built.run.exitStatus, 1);
+        std::string expected;
+        for (const std::string& fault : c.faults)
+            expected += folder.Path() + "/scene.json: " + fault + "\n";
+        EXPECT_EQ(FaultLinesOf(built.run.errors, folder.Path() + "/scene.json"), expected);
+        EXPECT_FALSE(kestrum::test::Exists(built.dataFolder + "/level0"));
+    }
+}
+
+// The systems' first output is black: light on the surfaces comes only from the solve, and each
+// surface keeps its own albedo's hue.
+TEST(RealtimeGIScene, TheSampleSceneDrawsItsSurfacesLitByTheSolve)
+{
+    TemporaryFolder folder;
+    const std::string data = kestrum::test::DataFolderOf(folder);
+    const ProgramRun built =
+        kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
+                                  "/Lighting/realtime-gi-scene.json' '" + data + "'");
+    ASSERT_EQ(built.exitStatus, 0) << built.output;
+    for (const kestrum::test::game_runs::DeviceKind& device : kestrum::test::game_runs::kDeviceKinds)
+    {
+        const std::string name = std::string("realtime-gi-") + device.name;
+        SCOPED_TRACE(name);
+        RGBA8Image frame;
+        const ProgramRun run =
+            kestrum::test::game_runs::RunForFrame(folder, data, "refresh 4\nterminate\n", 4, device, name, frame);
+        if (kestrum::test::game_runs::HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        ASSERT_FALSE(frame.pixels.empty());
+        const std::vector<int> floor = PixelOf(frame, frame.width / 4, frame.height / 2);
+        const std::vector<int> panel = PixelOf(frame, frame.width * 3 / 4, frame.height / 2);
+        EXPECT_GT(floor[0] + floor[1] + floor[2], 60) << floor[0] << " " << floor[1] << " " << floor[2];
+        EXPECT_GT(panel[0] + panel[1] + panel[2], 60) << panel[0] << " " << panel[1] << " " << panel[2];
+        // Sand is redder than blue, teal bluer than red.
+        EXPECT_GT(floor[0], floor[2]);
+        EXPECT_GT(panel[2], panel[0]);
+    }
+}
+}
