@@ -3,6 +3,7 @@
 // on its surfaces; bad descriptions are fault lines and build nothing.
 
 #include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/ProgramRuns.h"
@@ -101,6 +102,14 @@ TEST(RealtimeGIScene, BadRealtimeGIDescriptionsAreFaultsAndBuildNothing)
           "lightmapSettings.realtimeGI.systems[3]: the system's lightmap leaves the atlas of 8 texels",
           "lightmapSettings.realtimeGI.systems[4].name: names another system too",
           "lightmapSettings.realtimeGI.systems[4].atlasOffset: must be [x, y] of whole numbers from 0"}},
+        {"renderers naming nothing, or a game object without a renderer",
+         R"({"atlasSize": 8, "systems": [{"name": "A", "resolution": 4,
+             "renderers": [{"ref": "/Nowhere"}, {"ref": "/Bare"}, {"asset": "Meshes/Quad"}]}]})",
+         {"lightmapSettings.realtimeGI.systems[0].renderers[0]: no game object at \"/Nowhere\"",
+          "lightmapSettings.realtimeGI.systems[0].renderers[1]: a GameObject cannot be held by a field of type "
+          "PPtr<Renderer>",
+          "lightmapSettings.realtimeGI.systems[0].renderers[2]: a Mesh cannot be held by a field of type "
+          "PPtr<Renderer>"}},
     };
     for (const Case& c : cases)
     {
@@ -144,6 +153,8 @@ TEST(RealtimeGIScene, TheSampleSceneDrawsItsSurfacesLitByTheSolve)
         // Sand is redder than blue, teal bluer than red.
         EXPECT_GT(floor[0], floor[2]);
         EXPECT_GT(panel[2], panel[0]);
+        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
+                                  kestrum::test::GoldenRule::kFiltered));
     }
 }
 }

@@ -392,9 +392,13 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
             !lightmapSettings.HasMember("realtimeGI"))
             continue;
         auto* made = dynamic_cast<LightmapSettings*>(writer.ObjectsIn(SceneFileName(i)).back());
-        if (made != nullptr)
-            AddDescribedRealtimeGI(writer, *made, lightmapSettings["realtimeGI"], "lightmapSettings.realtimeGI",
-                                   description.scenes[i], resolveAsset, faults);
+        if (made == nullptr)
+            continue;
+        // The systems name the scene's own renderers.
+        references.SetObjects(objects.ObjectsOf(SceneFileName(i)));
+        AddDescribedRealtimeGI(writer, *made, lightmapSettings["realtimeGI"], "lightmapSettings.realtimeGI",
+                               description.scenes[i], resolveAsset, faults);
+        references.SetObjects(nullptr);
     }
     faults.SetFile(description.file);
     const FindBuiltObject findObject = [&](const std::string& path) -> Object* {
