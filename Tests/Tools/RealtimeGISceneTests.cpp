@@ -2,10 +2,16 @@
 // each system's data beside the scene; the sample scene run in the player shows the solve's light
 // on its surfaces; bad descriptions are fault lines and build nothing.
 
+#include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
+#include "Runtime/ObjectModel/GameObjects/GameObject.h"
+#include "Runtime/Player/Lifecycle/PlayerStartup.h"
+#include "Runtime/Rendering/Lighting/LightmapSettings.h"
+#include "Runtime/Rendering/Renderer.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
+#include "Tests/Tools/LoadedDataFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
 #include "Tests/Tools/SceneLanguageBuilds.h"
 
@@ -22,6 +28,7 @@ namespace realtime_gi_scene_tests
 using kestrum::test::BuildDescription;
 using kestrum::test::Built;
 using kestrum::test::FaultLinesOf;
+using kestrum::test::LoadedDataFolder;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
@@ -72,6 +79,48 @@ TEST(RealtimeGIScene, TheBuilderWritesEverySystemsDataFilesBesideTheScene)
     const std::vector<std::string> expected = {".caw", ".caw", ".ecm",     ".ecm",     ".iws.neo", ".iws.neo",
                                                ".rgb", ".rgb", ".rsc.neo", ".rsc.neo", ".vis",     ".vis"};
     EXPECT_EQ(files, expected);
+}
+
+std::string CheckLoadedMapping(const std::string& dataFolder)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started() || !PlayerStartFirstScene())
+        return "the player did not start on the data folder";
+    const LightmapSettings* settings = GetLightmapSettingsIfAny();
+    if (settings == nullptr)
+        return "the scene has no lightmap settings";
+    std::string failures;
+    if (settings->GetGISettings().m_EnableRealtimeLightmaps != 0)
+        failures += "realtime lightmaps were left on\n";
+    const EnlightenSceneMapping& mapping = settings->GetSceneMapping();
+    if (mapping.m_Systems.size() != 2 || mapping.m_Renderers.size() != 2 || mapping.m_SystemAtlases.size() != 1)
+        return failures + "mapping of " + std::to_string(mapping.m_Systems.size()) + " systems, " +
+               std::to_string(mapping.m_Renderers.size()) + " renderers\n";
+    if (mapping.m_SystemAtlases[0].atlasSize != 8)
+        failures += "atlas size " + std::to_string(mapping.m_SystemAtlases[0].atlasSize) + "\n";
+    const EnlightenSystemInformation& second = mapping.m_Systems[1];
+    if (second.atlasOffsetX != 4 || second.atlasOffsetY != 4 || second.rendererIndex != 1 || second.rendererSize != 1)
+        failures += "the second system's place or renderers were not kept\n";
+    if (mapping.m_Systems[0].radiositySystemHash == second.radiositySystemHash)
+        failures += "both systems share their data\n";
+    Kestrum::GameObject* object = FindGameObjectByPath("/Lit");
+    const Renderer* renderer = object != nullptr ? object->QueryComponent<Renderer>() : nullptr;
+    if (renderer == nullptr || mapping.m_Renderers[1].renderer.GetInstanceID() != renderer->GetInstanceID() ||
+        mapping.m_Renderers[1].systemId != 1)
+        failures += "the second system's renderer is not the scene's\n";
+    if (mapping.FindRendererInformation(renderer != nullptr ? renderer->GetInstanceID() : 0) == nullptr)
+        failures += "the renderer lookup does not find the renderer\n";
+    return failures;
+}
+
+TEST(RealtimeGIScene, TheMappingAndTheSwitchReadBackFromTheLoadedScene)
+{
+    TemporaryFolder folder;
+    const Built built = BuildDescription(folder, WithRealtimeGI(R"({"atlasSize": 8, "realtimeLightmaps": false,
+        "systems": [{"name": "A", "resolution": 4, "renderers": [{"ref": "/Lit", "component": "MeshRenderer"}]},
+                    {"name": "B", "resolution": 4, "atlasOffset": [4, 4], "renderers": [{"ref": "/Lit"}]}]})"));
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    kestrum::test::ExpectHoldsInChildProcess(&CheckLoadedMapping, built.dataFolder, "the mapping read back");
 }
 
 TEST(RealtimeGIScene, BadRealtimeGIDescriptionsAreFaultsAndBuildNothing)
