@@ -135,7 +135,7 @@ TEST(RealtimeGIScene, BadRealtimeGIDescriptionsAreFaultsAndBuildNothing)
         {"not an object", "3", {"lightmapSettings.realtimeGI: \"realtimeGI\" must be an object"}},
         {"no systems, a bad atlas size and switch, an unknown member",
          R"({"atlasSize": 0, "realtimeLightmaps": 1, "glow": true})",
-         {"lightmapSettings.realtimeGI.glow: is not a member this takes",
+         {"lightmapSettings.realtimeGI.glow: \"realtimeGI\" takes atlasSize, realtimeLightmaps, systems",
           "lightmapSettings.realtimeGI.atlasSize: must be a whole number from 1 to 4096",
           "lightmapSettings.realtimeGI.realtimeLightmaps: must be true or false",
           "lightmapSettings.realtimeGI: \"realtimeGI\" needs \"systems\": a list of systems"}},

@@ -6,9 +6,9 @@
 #include "Runtime/GI/Enlighten/GIDataFiles.h"
 #include "Runtime/Rendering/Lighting/LightmapSettings.h"
 #include "Tools/kestrum-datagen/DataFolderWriter.h"
+#include "Tools/kestrum-datagen/DescribedMembers.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -84,18 +84,11 @@ bool ReadCount(const Json& object, const char* key, int32_t lowest, int32_t high
     return true;
 }
 
-bool OnlyKnownKeys(const Json& object, const std::string& path, const char* const* keys, DescriptionFaults& faults)
+// One fault per member the object does not take.
+bool OnlyKnownKeys(const Json& object, const std::string& path, const char* what, const char* const* keys,
+                   DescriptionFaults& faults)
 {
-    bool good = true;
-    for (const auto& member : object.GetObject())
-    {
-        bool known = false;
-        for (const char* const* key = keys; *key != nullptr; ++key)
-            known = known || std::strcmp(*key, member.name.GetString()) == 0;
-        if (!known)
-            good = faults.Add(JsonMemberPath(path, member.name.GetString()), "is not a member this takes");
-    }
-    return good;
+    return DescribedMembers(object, path, what, keys, faults).Valid();
 }
 
 bool ReadSystem(const Json& entry, const std::string& path, int32_t atlasSize, const ResolveDescribedReference& resolve,
@@ -103,7 +96,7 @@ bool ReadSystem(const Json& entry, const std::string& path, int32_t atlasSize, c
 {
     if (!entry.IsObject())
         return faults.Add(path, "a system must be an object");
-    bool good = OnlyKnownKeys(entry, path, kSystemKeys, faults);
+    bool good = OnlyKnownKeys(entry, path, "a system", kSystemKeys, faults);
     const auto name = entry.FindMember("name");
     if (name == entry.MemberEnd() || !name->value.IsString() || name->value.GetStringLength() == 0)
         good = faults.Add(path, "a system needs a \"name\" text");
@@ -216,7 +209,7 @@ bool AddDescribedRealtimeGI(DataFolderWriter& writer, LightmapSettings& settings
 {
     if (!description.IsObject())
         return faults.Add(path, "\"realtimeGI\" must be an object");
-    bool good = OnlyKnownKeys(description, path, kRealtimeGIKeys, faults);
+    bool good = OnlyKnownKeys(description, path, "\"realtimeGI\"", kRealtimeGIKeys, faults);
     int32_t atlasSize = 0;
     good = ReadCount(description, "atlasSize", 1, kMaxAtlasSize, path, atlasSize, faults) && good;
     bool realtimeLightmaps = true;
