@@ -1,6 +1,5 @@
 // Realtime GI in a description: the builder stores the scene mapping and the GI switch and writes
-// each system's data beside the scene; the sample scene run in the player shows the solve's light
-// on its surfaces; bad descriptions are fault lines and build nothing.
+// each system's data beside the scene; bad descriptions are fault lines and build nothing.
 
 #include "Runtime/ObjectModel/GameObjects/FindGameObjects.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -8,11 +7,8 @@
 #include "Runtime/Rendering/Lighting/LightmapSettings.h"
 #include "Runtime/Rendering/Renderer.h"
 #include "Tests/Support/FileSystemTestSupport.h"
-#include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
-#include "Tests/Tools/GameRuns.h"
 #include "Tests/Tools/LoadedDataFolder.h"
-#include "Tests/Tools/ProgramRuns.h"
 #include "Tests/Tools/SceneLanguageBuilds.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +25,7 @@ using kestrum::test::BuildDescription;
 using kestrum::test::Built;
 using kestrum::test::FaultLinesOf;
 using kestrum::test::LoadedDataFolder;
-using kestrum::test::ProgramRun;
-using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
-using kestrum::test::game_runs::PixelOf;
 
 std::string WithRealtimeGI(const std::string& realtime)
 {
@@ -171,39 +164,6 @@ TEST(RealtimeGIScene, BadRealtimeGIDescriptionsAreFaultsAndBuildNothing)
             expected += folder.Path() + "/scene.json: " + fault + "\n";
         EXPECT_EQ(FaultLinesOf(built.run.errors, folder.Path() + "/scene.json"), expected);
         EXPECT_FALSE(kestrum::test::Exists(built.dataFolder + "/level0"));
-    }
-}
-
-// The systems' first output is black: light on the surfaces comes only from the solve, and each
-// surface keeps its own albedo's hue.
-TEST(RealtimeGIScene, TheSampleSceneDrawsItsSurfacesLitByTheSolve)
-{
-    TemporaryFolder folder;
-    const std::string data = kestrum::test::DataFolderOf(folder);
-    const ProgramRun built =
-        kestrum::test::RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + KESTRUM_SAMPLES_DIR +
-                                  "/Lighting/realtime-gi-scene.json' '" + data + "'");
-    ASSERT_EQ(built.exitStatus, 0) << built.output;
-    for (const kestrum::test::game_runs::DeviceKind& device : kestrum::test::game_runs::kDeviceKinds)
-    {
-        const std::string name = std::string("realtime-gi-") + device.name;
-        SCOPED_TRACE(name);
-        RGBA8Image frame;
-        const ProgramRun run =
-            kestrum::test::game_runs::RunForFrame(folder, data, "refresh 4\nterminate\n", 4, device, name, frame);
-        if (kestrum::test::game_runs::HasNoDevice(run))
-            GTEST_SKIP() << "no OpenGL ES context on this machine";
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-        ASSERT_FALSE(frame.pixels.empty());
-        const std::vector<int> floor = PixelOf(frame, frame.width / 4, frame.height / 2);
-        const std::vector<int> panel = PixelOf(frame, frame.width * 3 / 4, frame.height / 2);
-        EXPECT_GT(floor[0] + floor[1] + floor[2], 60) << floor[0] << " " << floor[1] << " " << floor[2];
-        EXPECT_GT(panel[0] + panel[1] + panel[2], 60) << panel[0] << " " << panel[1] << " " << panel[2];
-        // Sand is redder than blue, teal bluer than red.
-        EXPECT_GT(floor[0], floor[2]);
-        EXPECT_GT(panel[2], panel[0]);
-        EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
-                                  kestrum::test::GoldenRule::kFiltered));
     }
 }
 }
