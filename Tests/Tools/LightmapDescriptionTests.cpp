@@ -98,7 +98,7 @@ TEST(LightmapDescription, BadLightmapSettingsAreFaultLinesAndBuildNothing)
         {"settings that are no object", "[]", {"lightmapSettings: \"lightmapSettings\" must be an object"}},
         {"an unknown key and mode",
          R"({"bake": true, "mode": "Sideways"})",
-         {"lightmapSettings.bake: \"lightmapSettings\" takes lightmaps, mode",
+         {"lightmapSettings.bake: \"lightmapSettings\" takes lightmaps, mode, realtimeGI",
           "lightmapSettings.mode: must be one of \"NonDirectional\", \"CombinedDirectional\", "
           "\"SeparateDirectional\""}},
         {"lightmaps that are no list",

@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/ObjectModel/Managers/TimeManager.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/Rendering/Lighting/LightmapSettings.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
@@ -36,6 +37,7 @@
 #include "Tools/kestrum-datagen/DescribedLightmaps.h"
 #include "Tools/kestrum-datagen/DescribedLoadMethods.h"
 #include "Tools/kestrum-datagen/DescribedMaterials.h"
+#include "Tools/kestrum-datagen/DescribedRealtimeGI.h"
 #include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionFaults.h"
 #include "Tools/kestrum-datagen/DynamicFonts.h"
@@ -408,8 +410,19 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
         if (sceneJson == nullptr || !sceneJson->IsObject() || !sceneJson->HasMember("lightmapSettings"))
             continue;
         faults.SetFile(apart ? file->path : description.file);
-        AddDescribedLightmapSettings(writer, (*sceneJson)["lightmapSettings"], "lightmapSettings",
-                                     SceneFileName(i).c_str(), resolveAsset, faults);
+        const rapidjson::Value& lightmapSettings = (*sceneJson)["lightmapSettings"];
+        if (!AddDescribedLightmapSettings(writer, lightmapSettings, "lightmapSettings", SceneFileName(i).c_str(),
+                                          resolveAsset, faults) ||
+            !lightmapSettings.HasMember("realtimeGI"))
+            continue;
+        auto* made = dynamic_cast<LightmapSettings*>(writer.ObjectsIn(SceneFileName(i)).back());
+        if (made == nullptr)
+            continue;
+        // The systems name the scene's own renderers.
+        references.SetObjects(objects.ObjectsOf(SceneFileName(i)));
+        AddDescribedRealtimeGI(writer, *made, lightmapSettings["realtimeGI"], "lightmapSettings.realtimeGI",
+                               description.scenes[i], resolveAsset, faults);
+        references.SetObjects(nullptr);
     }
     faults.SetFile(description.file);
     const FindBuiltObject findObject = [&](const std::string& path) -> Object* {

@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/Behaviours/CorvaneBehaviour.h"
 #include "Runtime/Serialization/Files/SerializedFileWriter.h"
 #include "Runtime/Serialization/Transfer/TransferOptions.h"
+#include "Tools/kestrum-datagen/OutputFolder.h"
 
 #include <sys/stat.h>
 
@@ -166,6 +167,14 @@ bool DataFolderWriter::WriteResourceFiles()
             return false;
     }
     return true;
+}
+
+bool DataFolderWriter::WriteDataFile(const std::string& relativePath, const std::vector<uint8_t>& bytes)
+{
+    std::string error;
+    if (!CreateFolderWithParents(GetParentFolder(AppendPathName(m_Folder, relativePath)), error))
+        return Fail(error);
+    return WriteBytes(relativePath.c_str(), bytes);
 }
 
 bool DataFolderWriter::WriteBytes(const char* fileName, const std::vector<uint8_t>& bytes)

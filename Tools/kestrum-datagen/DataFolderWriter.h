@@ -53,6 +53,8 @@ public:
     // Writes the file with its placed objects (none is an empty file), on disk under its own name
     // or the one given.
     bool WriteFile(const char* fileName, const char* diskName = nullptr);
+    // Writes plain bytes at the path under the folder, making its missing folders.
+    bool WriteDataFile(const std::string& relativePath, const std::vector<uint8_t>& bytes);
     // Writes the files, in order, as serialized-file nodes of their names of an archive (LZ4
     // blocks) at the path under the folder, making its folder; each file's resource file follows
     // it as a plain node.

@@ -20,7 +20,7 @@ const LightmapsModeName kLightmapsModes[] = {{"NonDirectional", LightmapSettings
                                              {"CombinedDirectional", LightmapSettings::kCombinedDirectional},
                                              {"SeparateDirectional", LightmapSettings::kSeparateDirectional}};
 
-const char* const kLightmapSettingsKeys[] = {"lightmaps", "mode", nullptr};
+const char* const kLightmapSettingsKeys[] = {"lightmaps", "mode", "realtimeGI", nullptr};
 const char* const kLightmapEntryKeys[] = {"lightmap", "indirect", nullptr};
 
 std::string KeyList(const char* const* keys)

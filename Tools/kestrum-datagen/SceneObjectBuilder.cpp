@@ -109,6 +109,14 @@ void SceneObjectBuilder::FillFields(DescribedReferences& references)
     references.SetObjects(nullptr);
 }
 
+const std::map<std::string, Kestrum::GameObject*>* SceneObjectBuilder::ObjectsOf(const std::string& fileName) const
+{
+    for (const std::unique_ptr<Scene>& scene : m_Scenes)
+        if (scene->fileName == fileName)
+            return &scene->objects;
+    return nullptr;
+}
+
 void SceneObjectBuilder::ActivateMarked()
 {
     // Stored active, not activated: activation here would start the behaviours in the builder.

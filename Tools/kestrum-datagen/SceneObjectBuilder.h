@@ -52,6 +52,8 @@ public:
     void ActivateMarked();
     // The roots made by the last AddRoots.
     const std::vector<Kestrum::GameObject*>& LastRoots() const { return m_LastRoots; }
+    // The game objects of the scene placed in the file by their paths; null for no such scene.
+    const std::map<std::string, Kestrum::GameObject*>* ObjectsOf(const std::string& fileName) const;
 
 private:
     struct Scene;
