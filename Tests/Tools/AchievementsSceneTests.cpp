@@ -1,7 +1,7 @@
 // The achievements sample (Game/AchievementsSample.json) in the headless player: the main scene's
 // button opens the achievements screen, which, with nobody signed in to Game Center, shows only
 // its sign-in button, the title from the game configuration and both view buttons disabled, which
-// then take no tap.
+// then take no tap; its sign-in button asks Game Center, which here is not there.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -16,6 +16,7 @@
 
 namespace achievements_scene_tests
 {
+using kestrum::test::CountOccurrences;
 using kestrum::test::GoldenRule;
 using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
@@ -70,5 +71,25 @@ TEST(AchievementsSceneTest, SignedOutTheScreenShowsOnlyTheSignInAndItsViewButton
         EXPECT_EQ(PixelOf(after, 512, 450), PixelOf(frame, 512, 450)) << "the panel is still shown";
         EXPECT_EQ(PixelOf(after, 368, 324), PixelOf(frame, 368, 324));
     }
+}
+
+TEST(AchievementsSceneTest, TheSignInButtonAsksGameCenterAndItsRefusalIsLogged)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildSample(folder, kAchievementsDescription);
+    const auto& device = kestrum::test::game_runs::kDeviceKinds[0];
+    const std::string opened = "refresh 20\n" + AchievementsTap(512, 384) + "refresh 20\n";
+    const char refused[] = "Game Center: not signed in";
+    TemporaryFolder save;
+    RGBA8Image frame;
+    const ProgramRun run = RunForFrame(save, data, opened, 60, device, "achievements-open", frame);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    TemporaryFolder again;
+    RGBA8Image after;
+    const ProgramRun signedIn = RunForFrame(again, data, opened + AchievementsTap(512, 324) + "refresh 20\n", 80,
+                                            device, "achievements-sign-in", after);
+    EXPECT_EQ(CountOccurrences(signedIn.output, refused), CountOccurrences(run.output, refused) + 1) << signedIn.output;
+    EXPECT_NE(PixelOf(after, 368, 324), PixelOf(frame, 512, 450)) << "still signed out, the sign-in stays";
 }
 }

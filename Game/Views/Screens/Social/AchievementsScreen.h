@@ -25,8 +25,9 @@ public:
     void OnEnable() { Refresh(); }
 
     void Refresh();
-    // The sign-in button; the listener is made once for the whole run.
-    static void SignIn();
+    // The sign-in button; the listener is made once for the whole run. An instance method, as a
+    // button's stored call reaches no static one.
+    void SignIn();
     // A successful sign-in reports the progress again.
     static void OnSignIn(bool ok);
     void ShowAchievements();

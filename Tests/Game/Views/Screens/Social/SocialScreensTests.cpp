@@ -385,10 +385,11 @@ TEST_F(AchievementsScreenTest, ASuccessfulSignInReportsTheProgressAgainAndTheLis
     kestrum::test::InstalledGameData::Run(progress);
 
     kestrum::test::StartUnansweredGameCenterSignIn();
-    AchievementsScreen::SignIn();
+    AchievementsScreen* screen = OpenAchievements();
+    screen->SignIn();
     GameCenterSignInDone* listener = AchievementsScreen::signInListener;
     ASSERT_NE(listener, nullptr);
-    AchievementsScreen::SignIn();
+    screen->SignIn();
     EXPECT_EQ(AchievementsScreen::signInListener, listener) << "one listener for the run";
     EXPECT_EQ(GameCenterService::authCallback, listener);
 
