@@ -26,6 +26,8 @@ public:
     void Init(const char* name);
     // The index of the name, registering it when it is new (-1 while the registry is not running).
     static int32_t LookupOrRegister(const char* name);
+    // The property of the name, registered when it is new.
+    static FastPropertyName Named(const char* name) { return FastPropertyName(LookupOrRegister(name)); }
     // The index of a registered name whose PropertyNameHash is the hash (the last in byte-wise name
     // order when several are); -1 when none is.
     static int32_t FindIndexByHash(uint32_t hash);

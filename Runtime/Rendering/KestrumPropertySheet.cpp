@@ -42,7 +42,7 @@ void FromStored(const StoredMap<typename Map::mapped_type>& stored, Map& map)
 {
     map.clear();
     for (const auto& entry : stored)
-        map.emplace(FastPropertyName(FastPropertyName::LookupOrRegister(entry.first.name.c_str())), entry.second);
+        map.emplace(FastPropertyName::Named(entry.first.name.c_str()), entry.second);
 }
 
 template<class TransferFunction, class Map>

@@ -85,7 +85,7 @@ std::string ColorText(const ColorRGBAf& color)
 
 FastPropertyName Property(const char* name)
 {
-    return FastPropertyName(FastPropertyName::LookupOrRegister(name));
+    return FastPropertyName::Named(name);
 }
 
 // What the loaded materials fail to hold, one line each; empty when everything reads back.

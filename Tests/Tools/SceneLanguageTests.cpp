@@ -710,8 +710,8 @@ std::string CheckArt(const std::string& dataFolder)
     const Shader* fontShader = fontMaterial != nullptr ? fontMaterial->GetShader() : nullptr;
     const bool samplesGlyphs =
         fontMaterial != nullptr && glyphs != nullptr &&
-        fontMaterial->m_SavedProperties.m_TexEnvs[FastPropertyName(FastPropertyName::LookupOrRegister("_MainTex"))]
-                .m_Texture.GetInstanceID() == glyphs->GetInstanceID();
+        fontMaterial->m_SavedProperties.m_TexEnvs[FastPropertyName::Named("_MainTex")].m_Texture.GetInstanceID() ==
+            glyphs->GetInstanceID();
     const struct
     {
         const char* kind;

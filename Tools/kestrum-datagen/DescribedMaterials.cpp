@@ -64,10 +64,8 @@ Material* NewFontMaterial(DataFolderWriter& writer, Texture2D& glyphs, ShaderNam
         return nullptr;
     material->SetName("Font Material");
     KestrumPropertySheet& saved = material->m_SavedProperties;
-    saved.m_TexEnvs[FastPropertyName(FastPropertyName::LookupOrRegister("_MainTex"))].m_Texture.SetInstanceID(
-        glyphs.GetInstanceID());
-    saved.m_Colors[FastPropertyName(FastPropertyName::LookupOrRegister("_TextureSampleAdd"))] =
-        ColorRGBAf(1.0f, 1.0f, 1.0f, 0.0f);
+    saved.m_TexEnvs[FastPropertyName::Named("_MainTex")].m_Texture.SetInstanceID(glyphs.GetInstanceID());
+    saved.m_Colors[FastPropertyName::Named("_TextureSampleAdd")] = ColorRGBAf(1.0f, 1.0f, 1.0f, 0.0f);
     return material;
 }
 

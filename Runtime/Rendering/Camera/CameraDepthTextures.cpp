@@ -27,11 +27,6 @@ constexpr int32_t kRendererGLES2 = 8;
 constexpr int32_t kRendererGLES3 = 11;
 constexpr int32_t kRendererGLES31 = 17;
 
-FastPropertyName PropertyName(const char* name)
-{
-    return FastPropertyName(FastPropertyName::LookupOrRegister(name));
-}
-
 // A pooled target of the camera's pixel size, cleared and active.
 RenderTexture* TakeDepthTarget(Camera& camera, int32_t depthFormat, int32_t colorFormat, const char* name,
                                const ColorRGBAf& clearColor)
@@ -110,9 +105,9 @@ void Camera::RenderDepthTexture(CullingOutput& results)
     RenderDepthFromNodes(results.visibleNodes.data(), results.visibleNodes.size(), ReplacementRequest(), false,
                          passContext);
     GetGfxDevice()->SetWorldMirrored(false);
-    SetTexturePropertyWithDefaultScaleOffset(m_DepthTexture, PropertyName("_CameraDepthTexture"),
+    SetTexturePropertyWithDefaultScaleOffset(m_DepthTexture, FastPropertyName::Named("_CameraDepthTexture"),
                                              passContext.properties);
-    SetTexturePropertyWithDefaultScaleOffset(m_DepthTexture, PropertyName("_LastCameraDepthTexture"),
+    SetTexturePropertyWithDefaultScaleOffset(m_DepthTexture, FastPropertyName::Named("_LastCameraDepthTexture"),
                                              passContext.properties);
     m_RenderLoop->commandBuffers.Execute(kCameraEventDepthTextureEnd, passContext);
 }
@@ -134,10 +129,10 @@ void Camera::RenderDepthNormalsTexture(CullingOutput& results)
     RenderReplacementFromNodes(results.visibleNodes.data(), results.visibleNodes.size(), shader, "RenderType",
                                passContext);
     GetGfxDevice()->SetWorldMirrored(false);
-    SetTexturePropertyWithDefaultScaleOffset(m_DepthNormalsTexture, PropertyName("_CameraDepthNormalsTexture"),
-                                             passContext.properties);
-    SetTexturePropertyWithDefaultScaleOffset(m_DepthNormalsTexture, PropertyName("_LastCameraDepthNormalsTexture"),
-                                             passContext.properties);
+    SetTexturePropertyWithDefaultScaleOffset(
+        m_DepthNormalsTexture, FastPropertyName::Named("_CameraDepthNormalsTexture"), passContext.properties);
+    SetTexturePropertyWithDefaultScaleOffset(
+        m_DepthNormalsTexture, FastPropertyName::Named("_LastCameraDepthNormalsTexture"), passContext.properties);
     m_RenderLoop->commandBuffers.Execute(kCameraEventDepthNormalsTextureEnd, passContext);
 }
 

@@ -40,14 +40,9 @@ struct FilterPropertyNames
 const FilterPropertyNames& PropertyNames()
 {
     static const FilterPropertyNames names = {
-        FastPropertyName(FastPropertyName::LookupOrRegister("_MainTex")),
-        FastPropertyName(FastPropertyName::LookupOrRegister("_Texel")),
-        FastPropertyName(FastPropertyName::LookupOrRegister("_Level")),
-        FastPropertyName(FastPropertyName::LookupOrRegister("_Scale")),
-        FastPropertyName(FastPropertyName::LookupOrRegister("_Radius")),
-        FastPropertyName(FastPropertyName::LookupOrRegister("_TexA")),
-        FastPropertyName(FastPropertyName::LookupOrRegister("_TexB")),
-        FastPropertyName(FastPropertyName::LookupOrRegister("_value")),
+        FastPropertyName::Named("_MainTex"), FastPropertyName::Named("_Texel"),  FastPropertyName::Named("_Level"),
+        FastPropertyName::Named("_Scale"),   FastPropertyName::Named("_Radius"), FastPropertyName::Named("_TexA"),
+        FastPropertyName::Named("_TexB"),    FastPropertyName::Named("_value"),
     };
     return names;
 }

@@ -190,5 +190,5 @@ void SetupDeferredLightShadows(RenderLoopContext& context, DeferredLightEntry& e
         toRelease = mask;
     }
     SetShadowOffsets(*sampled);
-    material.SetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture")), sampled);
+    material.SetTexture(FastPropertyName::Named("_ShadowMapTexture"), sampled);
 }

@@ -39,11 +39,6 @@ constexpr uint8_t kColorWritesOff = 0;
 constexpr float kNearPlaneBias = 1.001f;
 constexpr uint8_t kStencilCompareAlwaysOff = 8;
 
-FastPropertyName LightPropertyName(const char* name)
-{
-    return FastPropertyName(FastPropertyName::LookupOrRegister(name));
-}
-
 }
 
 void DrawScreenRectangle(RenderLoopContext& context, const ShaderChannelAssignments* channels, float x0, float x1,
@@ -171,11 +166,11 @@ void SetLightProperties(const SharedLightData& data, bool asQuad)
     const float* axes = data.GetLocalToWorld().m_Data;
     GlobalShaderState& passContext = GetGlobalShaderState();
     ShaderPropertySheet& sheet = passContext.properties;
-    sheet.SetVector(LightPropertyName("_LightPos"), Vector4f(p.x, p.y, p.z, 1.0f / (range * range)), 0);
-    sheet.SetVector(LightPropertyName("_LightDir"), Vector4f(axes[8], axes[9], axes[10], 0.0f), 0);
+    sheet.SetVector(FastPropertyName::Named("_LightPos"), Vector4f(p.x, p.y, p.z, 1.0f / (range * range)), 0);
+    sheet.SetVector(FastPropertyName::Named("_LightDir"), Vector4f(axes[8], axes[9], axes[10], 0.0f), 0);
     const ColorRGBAf& color = data.GetFinalColor();
-    sheet.SetVector(LightPropertyName("_LightColor"), Vector4f(color.r, color.g, color.b, color.a), 0);
-    sheet.SetFloat(LightPropertyName("_LightAsQuad"), asQuad ? 1.0f : 0.0f);
+    sheet.SetVector(FastPropertyName::Named("_LightColor"), Vector4f(color.r, color.g, color.b, color.a), 0);
+    sheet.SetFloat(FastPropertyName::Named("_LightAsQuad"), asQuad ? 1.0f : 0.0f);
     SetLightKeywords(data, passContext);
 }
 
@@ -223,9 +218,9 @@ void SetLightTextures(Material& material, const SharedLightData& data)
         if (const RenderSettings* settings = GetRenderSettingsIfAny())
             cookie = dynamic_cast<Texture*>(settings->GetSpotCookie().Deref());
     if (cookie != nullptr)
-        material.SetTexture(LightPropertyName("_LightTexture0"), cookie);
+        material.SetTexture(FastPropertyName::Named("_LightTexture0"), cookie);
     if (Texture2D* attenuation = GetAttenuationTexture())
-        material.SetTexture(LightPropertyName("_LightTextureB0"), attenuation);
+        material.SetTexture(FastPropertyName::Named("_LightTextureB0"), attenuation);
 }
 
 bool ReachesNearPlane(const RenderLoopContext& context, const ActiveLight& light)
@@ -267,8 +262,8 @@ void RenderDeferredLight(RenderLoopContext& context, DeferredLightEntry& entry, 
     GfxDevice& device = *GetGfxDevice();
     if (step.setBlend)
     {
-        material.SetFloat(LightPropertyName("_SrcBlend"), step.hdr ? kBlendOne : kBlendDstColor);
-        material.SetFloat(LightPropertyName("_DstBlend"), step.hdr ? kBlendOne : kBlendZero);
+        material.SetFloat(FastPropertyName::Named("_SrcBlend"), step.hdr ? kBlendOne : kBlendDstColor);
+        material.SetFloat(FastPropertyName::Named("_DstBlend"), step.hdr ? kBlendOne : kBlendZero);
     }
     const Vector4f& fade = step.shadowFade;
     for (int i = 0; i < plan.passCount; ++i)
@@ -297,9 +292,9 @@ void RenderDeferredLights(RenderLoopContext& context, dynamic_array<DeferredLigh
     GlobalShaderState& passContext = GetGlobalShaderState();
     if (gbuffer[2] != nullptr)
     {
-        SetTexturePropertyWithDefaultScaleOffset(gbuffer[2], LightPropertyName("_CameraNormalsTexture"),
+        SetTexturePropertyWithDefaultScaleOffset(gbuffer[2], FastPropertyName::Named("_CameraNormalsTexture"),
                                                  passContext.properties);
-        SetTexturePropertyWithDefaultScaleOffset(gbuffer[2], LightPropertyName("_LastCameraNormalsTexture"),
+        SetTexturePropertyWithDefaultScaleOffset(gbuffer[2], FastPropertyName::Named("_LastCameraNormalsTexture"),
                                                  passContext.properties);
     }
     const bool wireframe = device.GetWireframe();

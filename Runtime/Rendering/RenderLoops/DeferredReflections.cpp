@@ -52,11 +52,6 @@ constexpr uint8_t kProbeColorWritesOff = 0;
 constexpr uint32_t kProbeDrawnBit = 0x80;
 constexpr uint32_t kProbeVolumeBit = 0x10;
 
-FastPropertyName ReflectionPropertyName(const char* name)
-{
-    return FastPropertyName(FastPropertyName::LookupOrRegister(name));
-}
-
 GfxStencilState ProbeStencil(uint32_t readMask, uint32_t writeMask, uint8_t compare, uint8_t pass, uint8_t fail,
                              uint8_t depthFail)
 {
@@ -221,9 +216,9 @@ RenderTexture* RenderDeferredReflections(RenderLoopContext& context, RenderTextu
     block.slots[1] = MakeProbeSlot(Vector3f(0, 0, 0), Vector3f(0, 0, 0), block.slots[0].textureID,
                                    block.slots[0].hdrDecode, Vector3f(0, 0, 0), 1.0f);
     SetReflectionProbeBlockProperties(device, block);
-    sheet.SetFloat(ReflectionPropertyName("_LightAsQuad"), 1.0f);
-    material->SetFloat(ReflectionPropertyName("_SrcBlend"), kProbeBlendOne);
-    material->SetFloat(ReflectionPropertyName("_DstBlend"), kProbeBlendZero);
+    sheet.SetFloat(FastPropertyName::Named("_LightAsQuad"), 1.0f);
+    material->SetFloat(FastPropertyName::Named("_SrcBlend"), kProbeBlendOne);
+    material->SetFloat(FastPropertyName::Named("_DstBlend"), kProbeBlendZero);
     const ShaderChannelAssignments* channels = material->SetPass(0, passContext);
     device.SetStencilState(off, 0);
     SetProbeDepthAndCull(device, kProbeCompareAlways, kProbeCullBack);
@@ -233,8 +228,8 @@ RenderTexture* RenderDeferredReflections(RenderLoopContext& context, RenderTextu
     {
         dynamic_array<ReflectionProbeInfo*> probes(manager->GetProbes());
         std::stable_sort(probes.begin(), probes.end(), &CompareReflectionProbes);
-        material->SetFloat(ReflectionPropertyName("_SrcBlend"), kProbeBlendSrcAlpha);
-        material->SetFloat(ReflectionPropertyName("_DstBlend"), kProbeBlendOneMinusSrcAlpha);
+        material->SetFloat(FastPropertyName::Named("_SrcBlend"), kProbeBlendSrcAlpha);
+        material->SetFloat(FastPropertyName::Named("_DstBlend"), kProbeBlendOneMinusSrcAlpha);
         const float* view = context.worldToCamera.m_Data;
         for (const ReflectionProbeInfo* probe : probes)
         {
@@ -262,7 +257,7 @@ RenderTexture* RenderDeferredReflections(RenderLoopContext& context, RenderTextu
             const float farthest = distance + radius;
             const bool asQuad = nearest <= nearPlane && farthest >= farPlane;
             const bool marked = nearest > nearPlane && farthest < farPlane && cube != nullptr;
-            sheet.SetFloat(ReflectionPropertyName("_LightAsQuad"), asQuad ? 1.0f : 0.0f);
+            sheet.SetFloat(FastPropertyName::Named("_LightAsQuad"), asQuad ? 1.0f : 0.0f);
             if (marked)
                 MarkProbeVolume(box, cube);
 
@@ -301,12 +296,12 @@ void CompositeDeferredReflections(RenderLoopContext& context, RenderTexture* ref
     if (reflections == nullptr || material == nullptr || material->GetPassCount() < 2)
         return;
     GfxDevice& device = *GetGfxDevice();
-    material->SetFloat(ReflectionPropertyName("_SrcBlend"), hdr ? kProbeBlendOne : kProbeBlendDstColor);
-    material->SetFloat(ReflectionPropertyName("_DstBlend"), hdr ? kProbeBlendOne : kProbeBlendZero);
+    material->SetFloat(FastPropertyName::Named("_SrcBlend"), hdr ? kProbeBlendOne : kProbeBlendDstColor);
+    material->SetFloat(FastPropertyName::Named("_DstBlend"), hdr ? kProbeBlendOne : kProbeBlendZero);
     GlobalShaderState& passContext = GetGlobalShaderState();
-    SetTexturePropertyWithDefaultScaleOffset(reflections, ReflectionPropertyName("_CameraReflectionsTexture"),
+    SetTexturePropertyWithDefaultScaleOffset(reflections, FastPropertyName::Named("_CameraReflectionsTexture"),
                                              passContext.properties);
-    passContext.properties.SetFloat(ReflectionPropertyName("_LightAsQuad"), 1.0f);
+    passContext.properties.SetFloat(FastPropertyName::Named("_LightAsQuad"), 1.0f);
     RenderTexture* target = lightBuffer != nullptr ? lightBuffer : cameraTarget;
     if (target != nullptr)
     {

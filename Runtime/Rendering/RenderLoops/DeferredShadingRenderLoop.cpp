@@ -23,6 +23,7 @@
 #include "Runtime/Rendering/Lighting/RenderSettings.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/RenderLoops/DeferredCameraTargets.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLightShadows.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLights.h"
 #include "Runtime/Rendering/RenderLoops/DeferredReflections.h"
@@ -73,24 +74,6 @@ constexpr float kReceiverBoundsPadding = 0.01f;
 // Hidden and never saved.
 constexpr int32_t kDepthNormalsMaterialHideFlags = 61;
 
-FastPropertyName PropertyName(const char* name)
-{
-    return FastPropertyName(FastPropertyName::LookupOrRegister(name));
-}
-
-RenderTexture* GetCameraTarget(const RenderLoopContext& context)
-{
-    RenderTexture* target = dynamic_cast<RenderTexture*>(context.camera->GetCurrentTargetTexture());
-    if (target != nullptr && !target->IsCreated())
-        target->Create();
-    return target;
-}
-
-RenderSurfaceBase* DepthSurfaceOf(RenderTexture* target)
-{
-    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice()->GetBackBufferDepthSurface();
-}
-
 // A camera-sized temporary without depth; null when the pool cannot make it.
 RenderTexture* TakeGBufferTarget(const RenderLoopContext& context, int32_t colorFormat, int32_t readWrite)
 {
@@ -137,7 +120,7 @@ void BindGBufferTargets(RenderLoopContext& context, RenderTexture* cameraTarget,
     for (int i = 0; i < kGBufferTargetCount; ++i)
         colors[i] = gbuffer[i] != nullptr ? gbuffer[i]->GetColorSurface() : nullptr;
     const bool keep = camera.GetClearFlags() == kClearFlagsNothing;
-    RenderTexture::SetActive(kGBufferTargetCount, colors, DepthSurfaceOf(cameraTarget), gbuffer, 0, -1,
+    RenderTexture::SetActive(kGBufferTargetCount, colors, CameraDepthSurface(cameraTarget), gbuffer, 0, -1,
                              keep ? kTargetFlagsKeep : kTargetFlagsClear);
     device.Clear(keep ? kGfxClearColor : kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
 }
@@ -202,7 +185,7 @@ ReflectionProbeBlock BlackReflectionProbes()
 void PublishTexture(ShaderPropertySheet& sheet, const char* name, const RenderTexture* texture)
 {
     // A target that could not be made is published as null, so shaders sample nothing stale.
-    SetTexturePropertyWithDefaultScaleOffset(texture, PropertyName(name), sheet);
+    SetTexturePropertyWithDefaultScaleOffset(texture, FastPropertyName::Named(name), sheet);
 }
 
 void PublishDepthTexture(ShaderPropertySheet& sheet, const RenderTexture* depth)
@@ -240,7 +223,7 @@ void RenderForwardObjectsIntoDepth(RenderTexture* cameraTarget, RenderObjectList
         return;
     GfxDevice& device = *GetGfxDevice();
     RenderSurfaceBase* color = gbuffer0->GetColorSurface();
-    RenderTexture::SetActive(1, &color, DepthSurfaceOf(cameraTarget), &gbuffer0, 0, -1, kTargetFlagsKeep);
+    RenderTexture::SetActive(1, &color, CameraDepthSurface(cameraTarget), &gbuffer0, 0, -1, kTargetFlagsKeep);
     device.SetGlobalDepthBias(1.0f, 0.0f);
     RenderObjectList list(kept.data(), kept.size(), kept.size(), MemoryLabel::TempAlloc);
     RenderDepthFromList(list, ReplacementRequest(), true, GetGlobalShaderState());
@@ -538,11 +521,12 @@ void RenderDeferredFinalPass(RenderLoopContext& context, RenderTexture* cameraTa
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
     GlobalShaderState& passContext = GetGlobalShaderState();
-    passContext.properties.SetFloat(PropertyName("_StencilNonBackground"), static_cast<float>(kStencilNonBackground));
+    passContext.properties.SetFloat(FastPropertyName::Named("_StencilNonBackground"),
+                                    static_cast<float>(kStencilNonBackground));
     device.Clear(kGfxClearColor, context.camera->GetBackgroundColor(), 1.0f, 0);
     const Texture* buffer = lightBuffer != nullptr ? static_cast<const Texture*>(lightBuffer)
                                                    : static_cast<const Texture*>(GetWhiteTexture());
-    SetTexturePropertyWithDefaultScaleOffset(buffer, PropertyName("_LightBuffer"), passContext.properties);
+    SetTexturePropertyWithDefaultScaleOffset(buffer, FastPropertyName::Named("_LightBuffer"), passContext.properties);
     ExecuteCameraEvent(context, kCameraEventFinalPassStart);
     if (Material* material = GetDeferredShadingMaterial())
         Graphics::BlitMaterial(lightBuffer, cameraTarget, *material, kFinalPass, true, -1, Vector2f(1.0f, 1.0f),
@@ -588,7 +572,7 @@ void DeferredShadingRenderLoop(RenderLoopContext& context, RenderObjectList& opa
         sortFence);
 
     const Vector4f shadowFade = SetDeferredFrameGlobals(context);
-    RenderTexture* cameraTarget = GetCameraTarget(context);
+    RenderTexture* cameraTarget = CreatedCameraTarget(context);
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);
     passContext.renderFlag = false;

@@ -13,6 +13,7 @@
 #include "Runtime/Rendering/Lighting/ActiveLights.h"
 #include "Runtime/Rendering/Material.h"
 #include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
+#include "Runtime/Rendering/RenderLoops/DeferredCameraTargets.h"
 #include "Runtime/Rendering/RenderLoops/DeferredLights.h"
 #include "Runtime/Rendering/RenderLoops/GraphicsSettings.h"
 #include "Runtime/Rendering/RenderLoops/ParallelIntroSort.h"
@@ -43,24 +44,6 @@ constexpr int32_t kPrePassPointFilterMode = 0;
 // Shadow maps cover a little more than the receivers, so their edges stay inside.
 constexpr float kPrePassReceiverBoundsPadding = 0.01f;
 
-FastPropertyName PrePassPropertyName(const char* name)
-{
-    return FastPropertyName(FastPropertyName::LookupOrRegister(name));
-}
-
-RenderTexture* GetPrePassCameraTarget(const RenderLoopContext& context)
-{
-    RenderTexture* target = dynamic_cast<RenderTexture*>(context.camera->GetCurrentTargetTexture());
-    if (target != nullptr && !target->IsCreated())
-        target->Create();
-    return target;
-}
-
-RenderSurfaceBase* PrePassDepthSurfaceOf(RenderTexture* target)
-{
-    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice()->GetBackBufferDepthSurface();
-}
-
 // A temporary without depth, named, point-filtered and created; null when the pool cannot make it.
 RenderTexture* TakePrePassTarget(int32_t width, int32_t height, int32_t colorFormat, const char* name)
 {
@@ -84,7 +67,7 @@ void BindPrePassTarget(RenderTexture* texture, RenderTexture* cameraTarget, uint
         return;
     }
     RenderSurfaceBase* color = texture->GetColorSurface();
-    RenderTexture::SetActive(1, &color, PrePassDepthSurfaceOf(cameraTarget), &texture, 0, -1, flags);
+    RenderTexture::SetActive(1, &color, CameraDepthSurface(cameraTarget), &texture, 0, -1, flags);
 }
 
 // Where OpenGL ES 2 cannot read the depth buffer back: every object's base passes drawn once more
@@ -195,11 +178,12 @@ RenderTexture* RenderLightBuffer(RenderLoopContext& context, dynamic_array<Defer
     ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
     if (GetGraphicsCaps().hasDepthTextures)
     {
-        SetTexturePropertyWithDefaultScaleOffset(depthTexture, PrePassPropertyName("_CameraDepthTexture"), sheet);
-        SetTexturePropertyWithDefaultScaleOffset(depthTexture, PrePassPropertyName("_LastCameraDepthTexture"), sheet);
+        SetTexturePropertyWithDefaultScaleOffset(depthTexture, FastPropertyName::Named("_CameraDepthTexture"), sheet);
+        SetTexturePropertyWithDefaultScaleOffset(depthTexture, FastPropertyName::Named("_LastCameraDepthTexture"),
+                                                 sheet);
     }
-    SetTexturePropertyWithDefaultScaleOffset(normals, PrePassPropertyName("_CameraNormalsTexture"), sheet);
-    SetTexturePropertyWithDefaultScaleOffset(normals, PrePassPropertyName("_LastCameraNormalsTexture"), sheet);
+    SetTexturePropertyWithDefaultScaleOffset(normals, FastPropertyName::Named("_CameraNormalsTexture"), sheet);
+    SetTexturePropertyWithDefaultScaleOffset(normals, FastPropertyName::Named("_LastCameraNormalsTexture"), sheet);
 
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
@@ -258,7 +242,7 @@ void RenderPrePassFinal(RenderLoopContext& context, RenderObjectList& sorted, Re
     const Texture* buffer = lightBuffer != nullptr ? static_cast<const Texture*>(lightBuffer)
                             : hdr                  ? static_cast<const Texture*>(GetBlackTexture())
                                                    : static_cast<const Texture*>(GetWhiteTexture());
-    SetTexturePropertyWithDefaultScaleOffset(buffer, PrePassPropertyName("_LightBuffer"),
+    SetTexturePropertyWithDefaultScaleOffset(buffer, FastPropertyName::Named("_LightBuffer"),
                                              GetGlobalShaderState().properties);
     ExecuteCameraEvent(context, kCameraEventFinalPassStart);
     OpaqueListPass setup;
@@ -304,7 +288,7 @@ void LightPrePassRenderLoop(RenderLoopContext& context, RenderObjectList& opaque
 
     const Vector4f shadowFade = SetDeferredFrameGlobals(context);
     SetDeferredBuiltinVector("kestrum_LightmapFade", shadowFade);
-    RenderTexture* cameraTarget = GetPrePassCameraTarget(context);
+    RenderTexture* cameraTarget = CreatedCameraTarget(context);
     LayerStencilMap layerStencil;
     BuildLayerStencilMap(GetLightLayerMask(), layerStencil);
     passContext.renderFlag = false;

@@ -62,7 +62,7 @@ Vector4f GetForwardShadowVector(GfxDevice& device, const char* name)
 // Looked up at each use: the name registry may be built anew between renders.
 FastPropertyName ShadowMapTextureName()
 {
-    return FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture"));
+    return FastPropertyName::Named("_ShadowMapTexture");
 }
 
 bool IsLocalShadowGroup(int group)

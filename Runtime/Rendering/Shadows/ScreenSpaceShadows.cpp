@@ -49,7 +49,7 @@ Material* CollectMaterial()
 // Looked up at each use: the name registry may be built anew between renders.
 FastPropertyName CollectShadowMapName()
 {
-    return FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture"));
+    return FastPropertyName::Named("_ShadowMapTexture");
 }
 
 class CollectSavedMatrices

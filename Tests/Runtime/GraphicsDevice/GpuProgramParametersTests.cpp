@@ -21,7 +21,7 @@ namespace
 {
 FastPropertyName Name(const char* text)
 {
-    return FastPropertyName(FastPropertyName::LookupOrRegister(text));
+    return FastPropertyName::Named(text);
 }
 
 uint32_t Bits(float value)

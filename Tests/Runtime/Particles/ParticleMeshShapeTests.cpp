@@ -334,7 +334,7 @@ TEST_F(ParticleMeshShapeTest, AMeshRenderersMaterialsTintTheirSubmeshesAndItsTra
         auto* material = static_cast<Material*>(
             ClassRegistry::Produce(Material::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
         m_Materials.push_back(material);
-        material->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister(property)), color);
+        material->SetColor(FastPropertyName::Named(property), color);
         return material;
     };
     Material* tinted = newMaterial("_TintColor", ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));

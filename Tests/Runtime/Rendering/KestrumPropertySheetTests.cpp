@@ -14,7 +14,7 @@ namespace
 {
 FastPropertyName Name(const char* text)
 {
-    return FastPropertyName(FastPropertyName::LookupOrRegister(text));
+    return FastPropertyName::Named(text);
 }
 
 void AppendWord(Bytes& bytes, uint32_t word)

@@ -33,7 +33,7 @@ const std::string kLitText = "Shader \"Test/Lit\" { Properties { _Color (\"Color
 
 FastPropertyName PropertyName(const char* text)
 {
-    return FastPropertyName(FastPropertyName::LookupOrRegister(text));
+    return FastPropertyName::Named(text);
 }
 
 // Counts the set-pass calls and, when asked, fails the pass application there.

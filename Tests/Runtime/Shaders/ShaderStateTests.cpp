@@ -171,7 +171,7 @@ TEST_F(ShaderStateTest, StatePropertiesAreRegisteredNamesInOrderAndDrawKeysWhenU
 
     ShaderPropertySheet defaults{MemoryLabel::Material};
     for (const char* name : {"_BlendOp", "_ColorMask", "_SrcBlend"})
-        defaults.SetFloat(FastPropertyName(FastPropertyName::LookupOrRegister(name)), 1.0f);
+        defaults.SetFloat(FastPropertyName::Named(name), 1.0f);
     dynamic_array<int32_t> shaderWide;
     shaderWide.push_back(FastPropertyName::LookupOrRegister("_ColorMask"));
     state.CollectStateProperties(&defaults, shaderWide);

@@ -22,10 +22,9 @@ TEST(WriteGpuProgramParametersForStagesTest, EachStageWithAProgramGetsItsValuesA
     fragment.GetParameters().AddVectorParam(0, 0, 4, "_StageTestTint", -1, nullptr);
     fragment.GetParameters().AddVectorParam(1, 0, 4, "_StageTestColor", -1, nullptr);
     ShaderPropertySheet properties{MemoryLabel::Material};
-    properties.SetVector(FastPropertyName(FastPropertyName::LookupOrRegister("_StageTestColor")), Vector4f(1, 2, 3, 4),
-                         0);
+    properties.SetVector(FastPropertyName::Named("_StageTestColor"), Vector4f(1, 2, 3, 4), 0);
     ShaderPropertySheet extra{MemoryLabel::Material};
-    extra.SetVector(FastPropertyName(FastPropertyName::LookupOrRegister("_StageTestTint")), Vector4f(5, 6, 7, 8), 0);
+    extra.SetVector(FastPropertyName::Named("_StageTestTint"), Vector4f(5, 6, 7, 8), 0);
 
     Vellumor::SubProgram* stages[kShaderStageCount] = {};
     stages[kShaderStageVertex] = &vertex;

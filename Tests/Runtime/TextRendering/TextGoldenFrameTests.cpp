@@ -107,10 +107,9 @@ public:
         m_Font->m_Texture.SetInstanceID(m_Texture->GetInstanceID());
         m_Font->AwakeFromLoad(0);
         m_Material = Material::CreateNew(GetBuiltinUIDefaultShader()->GetInstanceID(), 61);
-        m_Material->SetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_MainTex")), m_Texture);
+        m_Material->SetTexture(FastPropertyName::Named("_MainTex"), m_Texture);
         // The glyph texture holds alpha only: white is added before the vertex colour multiplies.
-        m_Material->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_TextureSampleAdd")),
-                             ColorRGBAf(1.0f, 1.0f, 1.0f, 0.0f));
+        m_Material->SetColor(FastPropertyName::Named("_TextureSampleAdd"), ColorRGBAf(1.0f, 1.0f, 1.0f, 0.0f));
         m_Font->m_DefaultMaterial.SetInstanceID(m_Material->GetInstanceID());
     }
     ~TextGoldenFrame()

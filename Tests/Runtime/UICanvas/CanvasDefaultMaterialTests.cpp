@@ -62,8 +62,7 @@ TEST_F(CanvasDefaultMaterialTest, TheDefaultMaterialIsMadeOnceForTheEnginesUIDef
     EXPECT_EQ(shader->GetHideFlags(), 61);
     EXPECT_EQ(material->GetPassCount(), 1);
     EXPECT_EQ(material->GetActualRenderQueue(), 3000);
-    EXPECT_EQ(material->GetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_Color"))),
-              ColorRGBAf(1, 1, 1, 1));
+    EXPECT_EQ(material->GetColor(FastPropertyName::Named("_Color")), ColorRGBAf(1, 1, 1, 1));
 }
 
 TEST_F(CanvasDefaultMaterialTest, ThePassComparesDepthAsThePassOfTheCanvasesAsks)

@@ -448,8 +448,7 @@ protected:
     {
         const ShaderPropertySheet& global = GetGlobalShaderState().properties;
         const int index =
-            global.FindPropertyIndex(ShaderPropertySheet::kFloatKind,
-                                     FastPropertyName(FastPropertyName::LookupOrRegister("kestrum_GUIZTestMode")));
+            global.FindPropertyIndex(ShaderPropertySheet::kFloatKind, FastPropertyName::Named("kestrum_GUIZTestMode"));
         return index < 0 ? -1.0f : global.GetFloatAt(index);
     }
 

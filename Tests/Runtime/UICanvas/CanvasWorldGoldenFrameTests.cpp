@@ -163,7 +163,7 @@ public:
         m_CubeShader = GetEngineShader(kOpaqueShaderSource);
         ASSERT_NE(m_CubeShader, nullptr);
         m_CubeMaterial = Material::CreateMaterial(m_CubeShader, 61);
-        m_CubeMaterial->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_Color")), tint);
+        m_CubeMaterial->SetColor(FastPropertyName::Named("_Color"), tint);
         m_Cube = std::make_unique<Produced<Mesh>>();
         FillTwoMaterialCube(**m_Cube);
         (*m_Cube)->AwakeFromLoad(0);

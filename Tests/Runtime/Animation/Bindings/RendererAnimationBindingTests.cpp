@@ -59,7 +59,7 @@ public:
 
 FastPropertyName NamedProperty(const char* text)
 {
-    return FastPropertyName(FastPropertyName::LookupOrRegister(text));
+    return FastPropertyName::Named(text);
 }
 
 class RendererAnimationBindingTest : public ShaderObjectsTest

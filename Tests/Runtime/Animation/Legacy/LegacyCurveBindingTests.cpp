@@ -58,8 +58,7 @@ protected:
     Material& NewMaterial()
     {
         Material* material = Material::CreateMaterial(nullptr, 0);
-        material->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_Color")),
-                           ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+        material->SetColor(FastPropertyName::Named("_Color"), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
         m_Materials.push_back(material);
         return *material;
     }

@@ -168,8 +168,8 @@ public:
     {
         Material* material = Material::CreateMaterial(m_Shader, 61);
         m_Materials.push_back(material);
-        material->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_Color")), albedo);
-        material->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_EmissionColor")), emission);
+        material->SetColor(FastPropertyName::Named("_Color"), albedo);
+        material->SetColor(FastPropertyName::Named("_EmissionColor"), emission);
         material->m_LightmapFlags = lightmapFlags;
         Kestrum::GameObject* object = NewGameObject("GI Surface");
         m_Roots.push_back(object);

@@ -31,8 +31,8 @@ protected:
         m_Client = MakeClientWithoutWorker(true);
         m_Client->AttachRealDevice(&m_Real);
         SetGfxDevice(m_Client.get());
-        m_Tint = FastPropertyName(FastPropertyName::LookupOrRegister("_ListTint"));
-        m_Fade = FastPropertyName(FastPropertyName::LookupOrRegister("_ListFade"));
+        m_Tint = FastPropertyName::Named("_ListTint");
+        m_Fade = FastPropertyName::Named("_ListFade");
         m_VertexParameters.AddVectorParam(0, 0, 4, "_ListTint", -1, nullptr);
         m_FragmentParameters.AddVectorParam(0, 0, 1, "_ListFade", -1, nullptr);
         m_FragmentParameters.AddVectorParam(1, 0, 4, "_ListTint", -1, nullptr);

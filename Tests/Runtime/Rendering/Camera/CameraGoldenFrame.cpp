@@ -150,9 +150,8 @@ RGBA8Image CameraGoldenFrameTest::RenderTwoCameraFrame(CameraGoldenFrame& frame,
     {
         // The vertex-colour shader gives (texel + add) x tint: add -1 and tint -1 invert.
         invert = Material::CreateMaterial(GetBuiltinUIDefaultShader(), 61);
-        invert->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_Color")), ColorRGBAf(-1, -1, -1, 1));
-        invert->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_TextureSampleAdd")),
-                         ColorRGBAf(-1, -1, -1, 0));
+        invert->SetColor(FastPropertyName::Named("_Color"), ColorRGBAf(-1, -1, -1, 1));
+        invert->SetColor(FastPropertyName::Named("_TextureSampleAdd"), ColorRGBAf(-1, -1, -1, 0));
         s_InvertMaterial = invert;
         Kestrum::Component* behaviour = AddNewComponent<RecordingComponent>(*full.GetGameObjectPtr());
         ImageFilter filter;

@@ -108,8 +108,7 @@ public:
         // What the player's graphics start-up makes: the built-in textures and the default ones.
         InitializeBuiltinTextures();
         constexpr float kCompareAlways = 8.0f;
-        GetGlobalShaderState().properties.SetFloat(
-            FastPropertyName(FastPropertyName::LookupOrRegister("kestrum_GUIZTestMode")), kCompareAlways);
+        GetGlobalShaderState().properties.SetFloat(FastPropertyName::Named("kestrum_GUIZTestMode"), kCompareAlways);
 
         RenderTexture* target = MakeFrameTarget();
         m_Target = target;
@@ -188,10 +187,9 @@ public:
     Material* TexturedMaterial(Texture* texture, const ColorRGBAf& tint = ColorRGBAf(1, 1, 1, 1))
     {
         Material* material = MaterialWith(GetBuiltinUIDefaultShader(), 2000);
-        material->SetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_MainTex")), texture);
-        material->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_TextureSampleAdd")),
-                           ColorRGBAf(0, 0, 0, 1));
-        material->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_Color")), tint);
+        material->SetTexture(FastPropertyName::Named("_MainTex"), texture);
+        material->SetColor(FastPropertyName::Named("_TextureSampleAdd"), ColorRGBAf(0, 0, 0, 1));
+        material->SetColor(FastPropertyName::Named("_Color"), tint);
         return material;
     }
     // The UI shader also copies: it is what "Hidden/BlitCopy" names here.
@@ -250,7 +248,7 @@ void BuildTintedFrame(CommandBufferGoldenFrameTest& test)
     test.AddTexturedQuad("right", test.TexturedMaterial(white, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)),
                          Vector3f(1.2f, 0.6f, 6.0f), 1.6f);
     Material* tint = test.MaterialWith(GetBuiltinUIDefaultShader(), 2000);
-    tint->SetColor(FastPropertyName(FastPropertyName::LookupOrRegister("_Color")), ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
+    tint->SetColor(FastPropertyName::Named("_Color"), ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f));
 
     const int32_t temporary = FastPropertyName::LookupOrRegister("_CommandFrameCopy");
     auto* buffer = KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)("tint");

@@ -513,7 +513,7 @@ TEST_F(DeferredShadingRenderLoopTest, ALightSamplesTheShadowMapTheCameraCacheHol
         AddCachedShadowMap(*cache, record, lamp->m_Owner);
         Material* material = GetDeferredShadingMaterial();
         ASSERT_NE(material, nullptr);
-        material->SetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture")), nullptr);
+        material->SetTexture(FastPropertyName::Named("_ShadowMapTexture"), nullptr);
         ActiveLights& lights = Results().activeLights;
         lights.lights.push_back(ActiveLight());
         lights.lights.back().lightData = lamp;
@@ -524,8 +524,7 @@ TEST_F(DeferredShadingRenderLoopTest, ALightSamplesTheShadowMapTheCameraCacheHol
         Results().parameters.renderingPath = kRenderLoopPathDeferred;
         DoRenderLoop(*m_Context, kRenderLoopPathDeferred, Results(), cache, false);
 
-        const Texture* sampled =
-            material->GetTexture(FastPropertyName(FastPropertyName::LookupOrRegister("_ShadowMapTexture")));
+        const Texture* sampled = material->GetTexture(FastPropertyName::Named("_ShadowMapTexture"));
         EXPECT_EQ(sampled, shadows != 0 ? map : nullptr) << shadows;
         if (shadows != 0)
         {

@@ -97,8 +97,7 @@ public:
 
         const TextureID whiteTexture = real.MakeDefaultWhiteTexture();
         constexpr float kCompareAlways = 8.0f;
-        GetGlobalShaderState().properties.SetFloat(
-            FastPropertyName(FastPropertyName::LookupOrRegister("kestrum_GUIZTestMode")), kCompareAlways);
+        GetGlobalShaderState().properties.SetFloat(FastPropertyName::Named("kestrum_GUIZTestMode"), kCompareAlways);
 
         build(*this);
         device.BeginFrame();

@@ -69,8 +69,8 @@ protected:
         ClearLogOnceMessages();
         s_CommandBufferEventLog = &m_TargetDevice.log;
         m_Buffer = KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)("Test buffer");
-        m_Tint = FastPropertyName(FastPropertyName::LookupOrRegister("_CommandTint"));
-        m_Temp = FastPropertyName(FastPropertyName::LookupOrRegister("_CommandTemp"));
+        m_Tint = FastPropertyName::Named("_CommandTint");
+        m_Temp = FastPropertyName::Named("_CommandTemp");
     }
     void TearDown() override
     {
@@ -492,8 +492,8 @@ TEST_F(RenderingCommandBufferDrawTest, EveryPassDrawsWithTheBlockAppliedAfterIts
     Material* material = ThreePassMaterial();
     Mesh* mesh = MakeTriangleMesh();
     ShaderPropertySheet block(MemoryLabel::TempAlloc);
-    block.SetFloat(FastPropertyName(FastPropertyName::LookupOrRegister("_CommandBlockValue")), 3.0f);
-    block.SetFloat(FastPropertyName(FastPropertyName::LookupOrRegister("_CommandBlockOther")), 4.0f);
+    block.SetFloat(FastPropertyName::Named("_CommandBlockValue"), 3.0f);
+    block.SetFloat(FastPropertyName::Named("_CommandBlockOther"), 4.0f);
     Matrix4x4f matrix;
     matrix.SetTranslate(Vector3f(0, 0, 5));
 
@@ -526,9 +526,7 @@ TEST_F(RenderingCommandBufferDrawTest, EveryPassDrawsWithTheBlockAppliedAfterIts
         {
             EXPECT_EQ(log.Entries()[0].message, row.message);
         }
-        EXPECT_GE(m_PassContext.properties.FindFloatOffset(
-                      FastPropertyName(FastPropertyName::LookupOrRegister("_CommandAfterDraw"))),
-                  0);
+        EXPECT_GE(m_PassContext.properties.FindFloatOffset(FastPropertyName::Named("_CommandAfterDraw")), 0);
     }
 
     // Without a block nothing is applied; a missing mesh or material skips the record quietly.

@@ -65,7 +65,7 @@ TEST_F(GrabPassFrameTest, TheGrabTextureHoldsWhatTheCameraHadDrawn)
     pass->Release();
 
     const ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
-    const int offset = sheet.FindTextureOffset(FastPropertyName(FastPropertyName::LookupOrRegister("_GrabTexture")));
+    const int offset = sheet.FindTextureOffset(FastPropertyName::Named("_GrabTexture"));
     ASSERT_GE(offset, 0);
     const int32_t boundID = sheet.GetTextureSlotAtOffset(offset).textureID;
     RenderTexture* grabbed = nullptr;

@@ -53,7 +53,7 @@ protected:
     static RenderTexture* BoundTexture(const char* name)
     {
         const ShaderPropertySheet& sheet = GetGlobalShaderState().properties;
-        const int offset = sheet.FindTextureOffset(FastPropertyName(FastPropertyName::LookupOrRegister(name)));
+        const int offset = sheet.FindTextureOffset(FastPropertyName::Named(name));
         if (offset < 0)
             return nullptr;
         const int32_t id = sheet.GetTextureSlotAtOffset(offset).textureID;

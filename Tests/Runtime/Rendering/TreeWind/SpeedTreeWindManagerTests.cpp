@@ -181,7 +181,7 @@ TEST_F(SpeedTreeWindManagerTest, StartUpInstallsTheFrameStepAndBuildsBothLayouts
     };
     ShaderPropertySheet sheet(MemoryLabel::Terrain);
     // Something to clear first.
-    sheet.SetFloat(FastPropertyName(FastPropertyName::LookupOrRegister("_Other")), 4.0f);
+    sheet.SetFloat(FastPropertyName::Named("_Other"), 4.0f);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.reduced ? "reduced" : "full");

@@ -216,8 +216,8 @@ TEST_F(ShaderBuilderTests, PassStateTagsAndDefaultsComeFromTheText)
         const bool colour = (defaults.GetFlagsAt(i) & ShaderPropertySheet::kColorFlag) != 0;
         EXPECT_EQ(colour, name == "_G" || name == "_C");
     }
-    const TexturePropertySlot slot = defaults.GetTextureSlotAtOffset(
-        defaults.FindTextureOffset(FastPropertyName(FastPropertyName::LookupOrRegister("_Env"))));
+    const TexturePropertySlot slot =
+        defaults.GetTextureSlotAtOffset(defaults.FindTextureOffset(FastPropertyName::Named("_Env")));
     EXPECT_EQ(slot.declaredDimension, 4);
     EXPECT_EQ(slot.defaultTextureName, FastPropertyName::LookupOrRegister("grey"));
     EXPECT_EQ(slot.textureID, 0);
