@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ThreadSwitchCounts.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,40 @@ TEST_F(BatchDeleteTest, FlushedBatchesAreDeletedOnlyOnceTheyAreSubmitted)
     std::lock_guard<std::mutex> lock(s_CallsMutex);
     for (const DestructorCall& call : s_Calls)
         EXPECT_TRUE(call.onDeletionThread);
+}
+
+TEST_F(BatchDeleteTest, FramesThatDeletedNothingLeaveTheThreadAsleep)
+{
+    StartBatchDeleteThread();
+    const long sleeps = kestrum::test::SettledSleepsOfThreadsNamed("BatchDeleteObjects");
+    ASSERT_GE(sleeps, 0) << "no thread named BatchDeleteObjects";
+    // A player frame submits once whether or not it destroyed anything.
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        SubmitDeleteBatches();
+        Thread::Sleep(0.002);
+    }
+    EXPECT_EQ(kestrum::test::SettledSleepsOfThreadsNamed("BatchDeleteObjects"), sleeps)
+        << "woken by submits with nothing to delete";
+
+    // A frame that destroyed something still hands it over at its submit.
+    GameObject* doomed = NewGameObject("Doomed");
+    AddNewComponent<RecordingComponent>(*doomed);
+    DestroyObjectHighLevel(doomed);
+    SubmitDeleteBatches();
+    kestrum::test::RunWithDeadline(60, "The deletion thread taking the submitted batch", [] {
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> lock(s_CallsMutex);
+                if (s_Calls.size() == 1)
+                    return;
+            }
+            Thread::Sleep(0.001);
+        }
+    });
+    std::lock_guard<std::mutex> lock(s_CallsMutex);
+    EXPECT_TRUE(s_Calls[0].onDeletionThread);
 }
 
 TEST_F(BatchDeleteTest, WithoutTheThreadDeletionByInstanceIDFinishesOnTheCallingThreadAndSkipsMissingIDs)
