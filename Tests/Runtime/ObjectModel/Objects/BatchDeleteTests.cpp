@@ -74,6 +74,22 @@ void AppendPostOrder(GameObject& gameObject, std::vector<Object*>& order)
     order.push_back(&gameObject);
 }
 
+// Waits until the deletion thread has run the destructors of that many recorded components.
+void WaitForDestructorCalls(size_t count)
+{
+    kestrum::test::RunWithDeadline(60, "The deletion thread taking the submitted batches", [count] {
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> lock(s_CallsMutex);
+                if (s_Calls.size() == count)
+                    return;
+            }
+            Thread::Sleep(0.001);
+        }
+    });
+}
+
 uint32_t CountAt(const uint8_t* record)
 {
     uint32_t count;
@@ -167,17 +183,7 @@ TEST_F(BatchDeleteTest, FlushedBatchesAreDeletedOnlyOnceTheyAreSubmitted)
     }
 
     SubmitDeleteBatches();
-    kestrum::test::RunWithDeadline(60, "The deletion thread taking the submitted batches", [] {
-        for (;;)
-        {
-            {
-                std::lock_guard<std::mutex> lock(s_CallsMutex);
-                if (s_Calls.size() == 3)
-                    return;
-            }
-            Thread::Sleep(0.001);
-        }
-    });
+    WaitForDestructorCalls(3);
     std::lock_guard<std::mutex> lock(s_CallsMutex);
     for (const DestructorCall& call : s_Calls)
         EXPECT_TRUE(call.onDeletionThread);
@@ -202,17 +208,7 @@ TEST_F(BatchDeleteTest, FramesThatDeletedNothingLeaveTheThreadAsleep)
     AddNewComponent<RecordingComponent>(*doomed);
     DestroyObjectHighLevel(doomed);
     SubmitDeleteBatches();
-    kestrum::test::RunWithDeadline(60, "The deletion thread taking the submitted batch", [] {
-        for (;;)
-        {
-            {
-                std::lock_guard<std::mutex> lock(s_CallsMutex);
-                if (s_Calls.size() == 1)
-                    return;
-            }
-            Thread::Sleep(0.001);
-        }
-    });
+    WaitForDestructorCalls(1);
     std::lock_guard<std::mutex> lock(s_CallsMutex);
     EXPECT_TRUE(s_Calls[0].onDeletionThread);
 }
