@@ -33,11 +33,6 @@ JobInfo* FirstJob(JobGroup* group)
     return static_cast<JobInfo*>(group->state.LoadPointer());
 }
 
-// Polls of the signal and pending-jobs counts before an idle worker goes to sleep (a few
-// microseconds). Every worker woken for a job that another took spins this long again, and all of
-// it is CPU time a frame: at a thousand polls the idle spinning cost a player frame milliseconds.
-constexpr int kIdleSpins = 100;
-
 // The holder's payload word that carries a main-thread group's jobs.
 constexpr int kHolderMainThreadJobs = 1;
 
@@ -155,8 +150,6 @@ void WorkerJobQueue::WorkerLoop()
     m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
     while (!m_Quit.load(std::memory_order_acquire))
     {
-        // Read before the queues are looked at: a signal after it is seen by the watch below.
-        const uint64_t signalsSeen = m_Signals.load(std::memory_order_seq_cst);
         if (ExecuteReadyJob())
             continue;
         if (AtomicNode* holder = m_PendingGroups->Dequeue())
@@ -165,35 +158,15 @@ void WorkerJobQueue::WorkerLoop()
             continue;
         }
         // Nothing runnable: jobs still waiting for a dependency are signalled when it completes
-        // (and main-thread groups are not ours), so an idle worker sleeps rather than polls for them.
-        if (WatchForNewJobs(signalsSeen))
-            continue;
+        // (and main-thread groups are not ours), so an idle worker sleeps at once rather than polls.
+        // A spin before sleeping caught a new job in fewer than one wait in ten on a player frame,
+        // whose jobs come tens of microseconds apart, and cost more than the wake-ups it saved. Jobs
+        // queued after the last look above leave a permit (WakeSleepers), so the wait returns at once.
         m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
         m_Semaphore.WaitForSignal();
         m_AwakeWorkers.fetch_add(1, std::memory_order_seq_cst);
     }
     m_AwakeWorkers.fetch_sub(1, std::memory_order_seq_cst);
-}
-
-bool WorkerJobQueue::WatchForNewJobs(uint64_t signalsSeen)
-{
-    // Jobs scheduled one after the other then reach a worker that is still awake, without a
-    // wake-up through the kernel for each. Only counters are read: polling the stacks would
-    // write to their cache lines. A change of the pending jobs also ends the watch: a group's
-    // first job running means the rest of its jobs are ready, without a signal of their own.
-    m_WatchingWorkers.fetch_add(1, std::memory_order_seq_cst);
-    const int pending = m_PendingJobs.load(std::memory_order_relaxed);
-    bool changed = false;
-    for (int spin = 0; spin < kIdleSpins && !changed; ++spin)
-    {
-        __builtin_ia32_pause();
-        changed = m_Signals.load(std::memory_order_relaxed) != signalsSeen ||
-                  m_PendingJobs.load(std::memory_order_relaxed) != pending || m_Quit.load(std::memory_order_relaxed);
-    }
-    m_WatchingWorkers.fetch_sub(1, std::memory_order_seq_cst);
-    // A signal that counted this worker as watching woke nobody in its place: it is seen here,
-    // since it came before the count went down (all four accesses are sequentially consistent).
-    return changed || m_Signals.load(std::memory_order_seq_cst) != signalsSeen;
 }
 
 JobGroup* WorkerJobQueue::CreateGroup(int jobCount, const JobFence& dependsOn)
@@ -274,15 +247,13 @@ void WorkerJobQueue::SignalWorkers(int jobs)
 {
     if (m_WorkerCount <= 0 || jobs <= 0)
         return;
-    // The jobs are queued. A worker watching the signal count runs them (it looks at the queues
-    // once more before it sleeps), and so does a worker that takes a permit left on the
-    // semaphore: only the rest wake sleepers, and at most one permit is left for a worker on its
-    // way to sleep. Waking a worker for every job, and leaving a permit for each, cost a frame a
-    // kernel call and idle spins per worker. The wake is exact: a plain signal of fewer permits
-    // than sleepers wakes every sleeper, and a frame's schedules then woke all the workers each.
-    m_Signals.fetch_add(1, std::memory_order_seq_cst);
-    const int watching = m_WatchingWorkers.load(std::memory_order_seq_cst);
-    WakeSleepers(std::min(m_WorkerCount, jobs - watching));
+    // The jobs are queued. A worker that takes a permit left on the semaphore runs them too: at
+    // most one permit is left for a worker on its way to sleep, and each worker that runs a job
+    // wakes the next while jobs are left (ExecuteJob). Waking a worker for every job, and leaving a
+    // permit for each, cost a frame a kernel call per worker. The wake is exact: a plain signal of
+    // fewer permits than sleepers wakes every sleeper, and a frame's schedules then woke all the
+    // workers each.
+    WakeSleepers(std::min(m_WorkerCount, jobs));
 }
 
 void WorkerJobQueue::WakeSleepers(int wanted)
@@ -299,7 +270,6 @@ void WorkerJobQueue::WakeSleepers(int wanted)
 
 void WorkerJobQueue::WakeAllWorkers()
 {
-    m_Signals.fetch_add(1, std::memory_order_seq_cst);
     m_Semaphore.Signal(m_WorkerCount);
 }
 
@@ -409,11 +379,11 @@ bool WorkerJobQueue::ExecuteReadyJob()
 
 bool WorkerJobQueue::ExecuteJob(JobInfo* job, uint64_t completionTag, uint32_t decrement)
 {
-    // A schedule leaves its jobs to the workers watching for work; one of them taking this job may
-    // have been counted for a later one too. While jobs are left that no watcher is there for, a
-    // sleeper is woken before this job runs (it may run long): each woken worker does the same.
+    // A schedule may have woken fewer workers than its jobs (one permit for all who were on their
+    // way to sleep). While jobs are left, a sleeper is woken before this job runs (it may run
+    // long): each woken worker does the same.
     const int waiting = m_PendingJobs.fetch_sub(1, std::memory_order_seq_cst) - 1;
-    if (waiting > m_WatchingWorkers.load(std::memory_order_seq_cst))
+    if (waiting > 0)
         WakeSleepers(1);
     JobGroup* group = job->group;
     // Read before this job counts as done: from then on the group may complete and be reused.

@@ -89,9 +89,6 @@ private:
 
     static void* WorkerMain(void* queue);
     void WorkerLoop();
-    // A short watch before sleeping; true when a signal came after the count seen
-    // (read before the worker last found the queues empty) or the pending jobs changed.
-    bool WatchForNewJobs(uint64_t signalsSeen);
 
     AtomicStack* m_ReadyJobs;
     AtomicQueue* m_PendingGroups;
@@ -101,9 +98,6 @@ private:
     LightweightSemaphore m_Semaphore;
     std::atomic<int> m_PendingJobs{0};
     std::atomic<int> m_AwakeWorkers{0};
-    // Every signal to the workers counts here; workers watching it are not woken for jobs.
-    std::atomic<uint64_t> m_Signals{0};
-    std::atomic<int> m_WatchingWorkers{0};
     std::atomic<bool> m_Quit{false};
     char m_QueueName[64];
     char m_WorkerName[64];

@@ -18,6 +18,8 @@ constexpr uint32_t kSlotAlignment = 8;
 
 Thread* s_Thread = nullptr;
 CommandStreamBuffer* s_Stream = nullptr;
+// A record was written since the last submit. Only the main thread writes the stream.
+bool s_Unsubmitted = false;
 
 void* BatchDeleteLoop(void* userData)
 {
@@ -54,6 +56,7 @@ bool WriteRecord(const DeleteBatch& batch)
     if (slots == nullptr)
         return false;
     memcpy(slots, batch.objects, bytes);
+    s_Unsubmitted = true;
     return true;
 }
 }
@@ -153,6 +156,7 @@ void StopBatchDeleteThread()
         return;
     s_Stream->WriteValue(kStopThreadCount);
     s_Stream->SubmitWrites();
+    s_Unsubmitted = false;
     s_Thread->WaitForExit(QuitSignal::kDontSend);
     KS_DELETE(s_Thread, MemoryLabel::GarbageCollector);
     KS_DELETE(s_Stream, MemoryLabel::GarbageCollector);
@@ -162,8 +166,12 @@ void StopBatchDeleteThread()
 
 void SubmitDeleteBatches()
 {
-    if (s_Stream != nullptr)
-        s_Stream->SubmitWrites();
+    // A frame that deleted nothing leaves the thread asleep: a submit wakes it even with nothing
+    // new to read, and it only went back to sleep.
+    if (s_Stream == nullptr || !s_Unsubmitted)
+        return;
+    s_Unsubmitted = false;
+    s_Stream->SubmitWrites();
 }
 
 bool IsBatchDeleteThreadRunning()

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/WorkerJobQueue.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Tests/Support/ThreadSwitchCounts.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -228,10 +229,38 @@ TEST(JobQueueConcurrency, AJobScheduledWhileTheWorkersFallAsleepIsRunByAWorker)
             if (!WorkerRanTheJob(ran))
                 ++lost;
             queue.SyncFence(fence);
-            // Every moment of a worker's watch and of its way to sleep, and now and then a sleep.
+            // Every moment of a worker's way to sleep, and now and then a sleep.
             Busy(std::chrono::microseconds(i % 101 == 100 ? 300 : i % 40));
         }
         EXPECT_EQ(lost, 0) << "a job waited in the queue while every worker slept";
+    });
+}
+
+TEST(JobQueueConcurrency, IdleWorkersSleepUntilWorkArrivesAndASingleJobWakesOneOfThem)
+{
+    RunWithDeadline(kDeadlineSeconds, "Single jobs for sleeping workers", [] {
+        WorkerJobQueue queue(3, -1, "Test Jobs", "Sleepy Worker");
+        const long idle = kestrum::test::SettledSleepsOfThreadsNamed("Sleepy Worker");
+        ASSERT_GE(idle, 0);
+        Thread::Sleep(0.1);
+        EXPECT_EQ(kestrum::test::SettledSleepsOfThreadsNamed("Sleepy Worker"), idle)
+            << "an idle worker woke with nothing to do";
+
+        constexpr int kJobs = 20;
+        for (int i = 0; i < kJobs; ++i)
+        {
+            std::atomic<bool> ran{false};
+            JobFence fence;
+            queue.ScheduleJobDepends(
+                fence, [](void* data) { static_cast<std::atomic<bool>*>(data)->store(true); }, &ran, JobFence(),
+                i % 2 == 0 ? kJobDeferred : kJobReleaseImmediately);
+            EXPECT_TRUE(WorkerRanTheJob(ran));
+            queue.SyncFence(fence);
+            Thread::Sleep(0.002); // the worker falls asleep again
+        }
+        // A job for one worker woke all three when the wake-up was not exact.
+        const long woken = kestrum::test::SettledSleepsOfThreadsNamed("Sleepy Worker") - idle;
+        EXPECT_LE(woken, kJobs + 3) << "single jobs woke more workers than they needed";
     });
 }
 
@@ -287,7 +316,7 @@ void ScheduleBlockingRounds(int rounds)
         for (JobFence& fence : fences)
             queue.SyncFence(fence);
         ASSERT_TRUE(everyJobStarted) << "round " << round << ": a job waited for a worker";
-        // Every moment of the workers' watch and of their way to sleep.
+        // Every moment of the workers' way to sleep.
         Busy(std::chrono::microseconds(round % 50));
     }
 }

@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/ObjectModel/Objects/DestroyObjects.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
+#include "Tests/Support/ThreadSwitchCounts.h"
 #include "Tests/Support/ThreadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,22 @@ void AppendPostOrder(GameObject& gameObject, std::vector<Object*>& order)
     for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
         order.push_back(gameObject.GetComponentAtIndex(i));
     order.push_back(&gameObject);
+}
+
+// Waits until the deletion thread has run the destructors of that many recorded components.
+void WaitForDestructorCalls(size_t count)
+{
+    kestrum::test::RunWithDeadline(60, "The deletion thread taking the submitted batches", [count] {
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> lock(s_CallsMutex);
+                if (s_Calls.size() == count)
+                    return;
+            }
+            Thread::Sleep(0.001);
+        }
+    });
 }
 
 uint32_t CountAt(const uint8_t* record)
@@ -166,20 +183,34 @@ TEST_F(BatchDeleteTest, FlushedBatchesAreDeletedOnlyOnceTheyAreSubmitted)
     }
 
     SubmitDeleteBatches();
-    kestrum::test::RunWithDeadline(60, "The deletion thread taking the submitted batches", [] {
-        for (;;)
-        {
-            {
-                std::lock_guard<std::mutex> lock(s_CallsMutex);
-                if (s_Calls.size() == 3)
-                    return;
-            }
-            Thread::Sleep(0.001);
-        }
-    });
+    WaitForDestructorCalls(3);
     std::lock_guard<std::mutex> lock(s_CallsMutex);
     for (const DestructorCall& call : s_Calls)
         EXPECT_TRUE(call.onDeletionThread);
+}
+
+TEST_F(BatchDeleteTest, FramesThatDeletedNothingLeaveTheThreadAsleep)
+{
+    StartBatchDeleteThread();
+    const long sleeps = kestrum::test::SettledSleepsOfThreadsNamed("BatchDeleteObjects");
+    ASSERT_GE(sleeps, 0) << "no thread named BatchDeleteObjects";
+    // A player frame submits once whether or not it destroyed anything.
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        SubmitDeleteBatches();
+        Thread::Sleep(0.002);
+    }
+    EXPECT_EQ(kestrum::test::SettledSleepsOfThreadsNamed("BatchDeleteObjects"), sleeps)
+        << "woken by submits with nothing to delete";
+
+    // A frame that destroyed something still hands it over at its submit.
+    GameObject* doomed = NewGameObject("Doomed");
+    AddNewComponent<RecordingComponent>(*doomed);
+    DestroyObjectHighLevel(doomed);
+    SubmitDeleteBatches();
+    WaitForDestructorCalls(1);
+    std::lock_guard<std::mutex> lock(s_CallsMutex);
+    EXPECT_TRUE(s_Calls[0].onDeletionThread);
 }
 
 TEST_F(BatchDeleteTest, WithoutTheThreadDeletionByInstanceIDFinishesOnTheCallingThreadAndSkipsMissingIDs)
