@@ -1,10 +1,11 @@
 // The game of Samples/Game in the real player, headless at 1024 x 768 on llvmpipe with 2 threads,
 // one player process per iteration:
 // - start-up: the CPU time of the process (every thread, the driver's included) from its start to
-//   the first frame in which the battle takes taps (a new player's way there: the notice tapped
-//   away, the world map's play button pressed, with the scripted frames between them), its wall
-//   time beside it; baseline: the player on a data folder of one empty scene to the summary of a
-//   one-frame run (its shut-down included);
+//   the first tap the battle takes, the fastest new player's way there (each tap in the first frame
+//   its button takes it: the notice's confirm, the world map's play button, the guide's welcome
+//   confirm, then the enemy), its wall time beside it; the run fails when a tap did not land;
+//   baseline: the player on a data folder of one empty scene to the summary of a one-frame run (its
+//   shut-down included);
 // - one battle frame: the CPU time a frame of the process (every thread, the driver's included)
 //   over 300 frames of the battle being tapped as a player taps it (the guide's welcome dialog
 //   confirmed, then a tap every other frame on the enemy), the mean of the player's progress lines
@@ -38,7 +39,19 @@ namespace player_loop_game_benchmarks
 constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"],
  "qualityLevel": "Good", "scenes": ["Assets/Scenes/Empty.scene"],
  "objects": [{"name": "Camera", "camera": {"clearFlags": 2, "background": [0, 0, 0, 1]}}]})";
-// A new player's way into the battle: the notice's confirm button, the world map's play button.
+// The fastest new player's way to the battle's first tap, each tap (down, a frame, up) as soon as
+// its button takes it; a display refresh is half a frame at the game's 30 frames a second. The
+// notice's confirm takes taps from the first frame, the world map's play button 4 frames after the
+// notice is confirmed, the guide's welcome confirm 77 frames after play (the battle's load, its intro
+// and the guide's second's wait). The battle takes taps once that dialog is confirmed: the guide
+// locks the game's input from the intro until the welcome dialog is closed, so a tap on the enemy
+// before then does nothing; the enemy takes the tap the frame after the confirm.
+constexpr char kFastestToTheFirstTap[] = "touch-down 1 622 508\nrefresh 2\ntouch-up 1 622 508\nrefresh 8\n"
+                                         "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 154\n"
+                                         "touch-down 1 622 508\nrefresh 2\ntouch-up 1 622 508\nrefresh 2\n"
+                                         "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 100\n";
+// A new player's way into the battle at a generous pace: the notice's confirm button, the world
+// map's play button.
 constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
                                   "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
 // In the battle the guide's intro runs its course and its welcome dialog waits for its confirm
@@ -46,9 +59,6 @@ constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\
 constexpr char kThroughTheWelcome[] = "refresh 200\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n";
 // A verbose run's line for every tap that hit the enemy.
 constexpr char kTapHit[] = "Stage run: a tap hit for ";
-// The battle's first stage run begins (a line every run prints; the enemies' own lines are a verbose
-// run's).
-constexpr char kBattleStarted[] = "Stage run: stage 1 in mode ";
 // The battle (or the empty scene) from frame 301 to frame 600 is measured, in the player's windows
 // of 60 frames. The events count display refreshes, two to a frame at the game's 30 frames a second:
 // the taps, one every 4 refreshes, run from about frame 190 to frame 660. A single window (frames 181 to 240) came out
@@ -202,8 +212,9 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
     return run;
 }
 
+// The run fails when the marker never shows: for the game, a tap that did not land.
 void StartUp(benchmark::State& state, const std::string& data, const std::string& events, long frames,
-             const std::string& marker)
+             const std::string& marker, const std::string& options = std::string())
 {
     if (data.empty())
     {
@@ -212,7 +223,7 @@ void StartUp(benchmark::State& state, const std::string& data, const std::string
     }
     for (auto _ : state)
     {
-        const PlayerRun run = RunPlayer(data, events, frames, marker);
+        const PlayerRun run = RunPlayer(data, events, frames, marker, options);
         if (!run.sawMarker)
         {
             state.SkipWithError(("the player never showed \"" + marker + "\":\n" + run.output).c_str());
@@ -297,7 +308,7 @@ std::string BattleTaps()
 
 void BM_GameStartUpToTheBattle(benchmark::State& state)
 {
-    StartUp(state, GameData(), kIntoTheBattle + std::string("refresh 100\n"), 200, kBattleStarted);
+    StartUp(state, GameData(), kFastestToTheFirstTap, 200, kTapHit, " -verbose");
 }
 BENCHMARK(BM_GameStartUpToTheBattle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
