@@ -3,7 +3,8 @@
 // - start-up: the CPU time of the process (every thread, the driver's included) from its start to
 //   the first tap the battle takes, the fastest new player's way there (each tap in the first frame
 //   its button takes it: the notice's confirm, the world map's play button, the guide's welcome
-//   confirm, then the enemy), its wall time beside it; the run fails when a tap did not land;
+//   confirm, then the enemy), its wall time and the CPU time to the end of each phase of the way
+//   beside it; the run fails when a tap did not land;
 //   baseline: the player on a data folder of one empty scene to the summary of a one-frame run (its
 //   shut-down included);
 // - one battle frame: the CPU time a frame of the process (every thread, the driver's included)
@@ -122,6 +123,23 @@ std::string EmptyData()
     return DataFolder("empty", description);
 }
 
+// A line the player prints on its way to the marker, and the counter of the CPU time up to it.
+struct Milestone
+{
+    const char* line;
+    const char* counter;
+};
+
+// The game's start-up by phase, each counter the CPU time from the process's start: the engine
+// started (the process, the script runtime, the data folder's managers, the graphics device); the
+// game started (its first scene loaded, the notice confirmed, the world map loaded); the world map's
+// play button pressed (the battle's load begins); the battle loaded and its first stage begun.
+// The time to the first tap is the rest: the battle's intro and the guide's welcome.
+const std::vector<Milestone> kStartUpPhases = {{"Initialize engine version: ", "engine ms"},
+                                               {"The game started in ", "map ms"},
+                                               {"Loading the scene 'Stage'", "play ms"},
+                                               {"Stage run: stage 1 in mode ", "battle ms"}};
+
 struct PlayerRun
 {
     bool sawMarker = false;
@@ -129,6 +147,8 @@ struct PlayerRun
     // threads (negative when it could not be read).
     double secondsToMarker = 0.0;
     double cpuSecondsToMarker = -1.0;
+    // The CPU time up to each milestone's line, in the milestones' order; negative when it never showed.
+    std::vector<double> cpuSecondsToMilestones;
     std::string output;
 };
 
@@ -159,9 +179,11 @@ double ProcessCpuSeconds(pid_t process)
 // Starts the player headless on the data with the events as a new player (no saved preferences),
 // reads its output until the marker or its end, then ends it.
 PlayerRun RunPlayer(const std::string& data, const std::string& events, long frames, const std::string& marker,
-                    const std::string& options = std::string())
+                    const std::string& options = std::string(),
+                    const std::vector<Milestone>& milestones = std::vector<Milestone>())
 {
     PlayerRun run;
+    run.cpuSecondsToMilestones.assign(milestones.size(), -1.0);
     const std::string eventsPath = Work().root + "/events.txt";
     std::ofstream(eventsPath) << events;
     Run("rm -rf '" + Work().root + "/config'");
@@ -197,6 +219,12 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
         if (got < 0)
             break;
         run.output.append(buffer, static_cast<size_t>(got));
+        for (size_t milestone = 0; milestone < milestones.size(); ++milestone)
+        {
+            if (run.cpuSecondsToMilestones[milestone] < 0.0 &&
+                run.output.find(milestones[milestone].line) != std::string::npos)
+                run.cpuSecondsToMilestones[milestone] = ProcessCpuSeconds(child);
+        }
         if (run.output.find(marker) != std::string::npos)
         {
             run.sawMarker = true;
@@ -212,9 +240,15 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
     return run;
 }
 
+void SkipNeverShown(benchmark::State& state, const std::string& line, const std::string& output)
+{
+    state.SkipWithError(("the player never showed \"" + line + "\":\n" + output).c_str());
+}
+
 // The run fails when the marker never shows: for the game, a tap that did not land.
 void StartUp(benchmark::State& state, const std::string& data, const std::string& events, long frames,
-             const std::string& marker, const std::string& options = std::string())
+             const std::string& marker, const std::string& options = std::string(),
+             const std::vector<Milestone>& phases = std::vector<Milestone>())
 {
     if (data.empty())
     {
@@ -223,10 +257,10 @@ void StartUp(benchmark::State& state, const std::string& data, const std::string
     }
     for (auto _ : state)
     {
-        const PlayerRun run = RunPlayer(data, events, frames, marker, options);
+        const PlayerRun run = RunPlayer(data, events, frames, marker, options, phases);
         if (!run.sawMarker)
         {
-            state.SkipWithError(("the player never showed \"" + marker + "\":\n" + run.output).c_str());
+            SkipNeverShown(state, marker, run.output);
             return;
         }
         if (run.cpuSecondsToMarker < 0.0)
@@ -235,6 +269,15 @@ void StartUp(benchmark::State& state, const std::string& data, const std::string
             return;
         }
         state.counters["wall ms"] = run.secondsToMarker * 1000.0;
+        for (size_t phase = 0; phase < phases.size(); ++phase)
+        {
+            if (run.cpuSecondsToMilestones[phase] < 0.0)
+            {
+                SkipNeverShown(state, phases[phase].line, run.output);
+                return;
+            }
+            state.counters[phases[phase].counter] = run.cpuSecondsToMilestones[phase] * 1000.0;
+        }
         state.SetIterationTime(run.cpuSecondsToMarker);
     }
 }
@@ -308,7 +351,7 @@ std::string BattleTaps()
 
 void BM_GameStartUpToTheBattle(benchmark::State& state)
 {
-    StartUp(state, GameData(), kFastestToTheFirstTap, 200, kTapHit, " -verbose");
+    StartUp(state, GameData(), kFastestToTheFirstTap, 200, kTapHit, " -verbose", kStartUpPhases);
 }
 BENCHMARK(BM_GameStartUpToTheBattle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
