@@ -1,10 +1,12 @@
 // The game of Samples/Game in the real player, headless at 1024 x 768 on llvmpipe with 2 threads,
 // one player process per iteration:
 // - start-up: the CPU time of the process (every thread, the driver's included) from its start to
-//   the first frame in which the battle takes taps (a new player's way there: the notice tapped
-//   away, the world map's play button pressed, with the scripted frames between them), its wall
-//   time beside it; baseline: the player on a data folder of one empty scene to the summary of a
-//   one-frame run (its shut-down included);
+//   the first tap the battle takes, the fastest new player's way there (each tap in the first frame
+//   its button takes it: the notice's confirm, the world map's play button, the guide's welcome
+//   confirm, then the enemy), its wall time and the CPU time to the end of each phase of the way
+//   beside it; the run fails when a tap did not land;
+//   baseline: the player on a data folder of one empty scene to the summary of a one-frame run (its
+//   shut-down included);
 // - one battle frame: the CPU time a frame of the process (every thread, the driver's included)
 //   over 300 frames of the battle being tapped as a player taps it (the guide's welcome dialog
 //   confirmed, then a tap every other frame on the enemy), the mean of the player's progress lines
@@ -38,7 +40,19 @@ namespace player_loop_game_benchmarks
 constexpr char kEmptyScene[] = R"({"version": "3.1.0f1", "graphicsAPIs": ["OpenGLES3", "OpenGLES2"],
  "qualityLevel": "Good", "scenes": ["Assets/Scenes/Empty.scene"],
  "objects": [{"name": "Camera", "camera": {"clearFlags": 2, "background": [0, 0, 0, 1]}}]})";
-// A new player's way into the battle: the notice's confirm button, the world map's play button.
+// The fastest new player's way to the battle's first tap, each tap (down, a frame, up) as soon as
+// its button takes it; a display refresh is half a frame at the game's 30 frames a second. The
+// notice's confirm takes taps from the first frame, the world map's play button 4 frames after the
+// notice is confirmed, the guide's welcome confirm 77 frames after play (the battle's load, its intro
+// and the guide's second's wait). The battle takes taps once that dialog is confirmed: the guide
+// locks the game's input from the intro until the welcome dialog is closed, so a tap on the enemy
+// before then does nothing; the enemy takes the tap the frame after the confirm.
+constexpr char kFastestToTheFirstTap[] = "touch-down 1 622 508\nrefresh 2\ntouch-up 1 622 508\nrefresh 8\n"
+                                         "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 154\n"
+                                         "touch-down 1 622 508\nrefresh 2\ntouch-up 1 622 508\nrefresh 2\n"
+                                         "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 100\n";
+// A new player's way into the battle at a generous pace: the notice's confirm button, the world
+// map's play button.
 constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
                                   "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
 // In the battle the guide's intro runs its course and its welcome dialog waits for its confirm
@@ -46,9 +60,6 @@ constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\
 constexpr char kThroughTheWelcome[] = "refresh 200\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n";
 // A verbose run's line for every tap that hit the enemy.
 constexpr char kTapHit[] = "Stage run: a tap hit for ";
-// The battle's first stage run begins (a line every run prints; the enemies' own lines are a verbose
-// run's).
-constexpr char kBattleStarted[] = "Stage run: stage 1 in mode ";
 // The battle (or the empty scene) from frame 301 to frame 600 is measured, in the player's windows
 // of 60 frames. The events count display refreshes, two to a frame at the game's 30 frames a second:
 // the taps, one every 4 refreshes, run from about frame 190 to frame 660. A single window (frames 181 to 240) came out
@@ -112,6 +123,23 @@ std::string EmptyData()
     return DataFolder("empty", description);
 }
 
+// A line the player prints on its way to the marker, and the counter of the CPU time up to it.
+struct Milestone
+{
+    const char* line;
+    const char* counter;
+};
+
+// The game's start-up by phase, each counter the CPU time from the process's start: the engine
+// started (the process, the script runtime, the data folder's managers, the graphics device); the
+// game started (its first scene loaded, the notice confirmed, the world map loaded); the world map's
+// play button pressed (the battle's load begins); the battle loaded and its first stage begun.
+// The time to the first tap is the rest: the battle's intro and the guide's welcome.
+const std::vector<Milestone> kStartUpPhases = {{"Initialize engine version: ", "engine ms"},
+                                               {"The game started in ", "map ms"},
+                                               {"Loading the scene 'Stage'", "play ms"},
+                                               {"Stage run: stage 1 in mode ", "battle ms"}};
+
 struct PlayerRun
 {
     bool sawMarker = false;
@@ -119,6 +147,8 @@ struct PlayerRun
     // threads (negative when it could not be read).
     double secondsToMarker = 0.0;
     double cpuSecondsToMarker = -1.0;
+    // The CPU time up to each milestone's line, in the milestones' order; negative when it never showed.
+    std::vector<double> cpuSecondsToMilestones;
     std::string output;
 };
 
@@ -149,9 +179,11 @@ double ProcessCpuSeconds(pid_t process)
 // Starts the player headless on the data with the events as a new player (no saved preferences),
 // reads its output until the marker or its end, then ends it.
 PlayerRun RunPlayer(const std::string& data, const std::string& events, long frames, const std::string& marker,
-                    const std::string& options = std::string())
+                    const std::string& options = std::string(),
+                    const std::vector<Milestone>& milestones = std::vector<Milestone>())
 {
     PlayerRun run;
+    run.cpuSecondsToMilestones.assign(milestones.size(), -1.0);
     const std::string eventsPath = Work().root + "/events.txt";
     std::ofstream(eventsPath) << events;
     Run("rm -rf '" + Work().root + "/config'");
@@ -187,6 +219,12 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
         if (got < 0)
             break;
         run.output.append(buffer, static_cast<size_t>(got));
+        for (size_t milestone = 0; milestone < milestones.size(); ++milestone)
+        {
+            if (run.cpuSecondsToMilestones[milestone] < 0.0 &&
+                run.output.find(milestones[milestone].line) != std::string::npos)
+                run.cpuSecondsToMilestones[milestone] = ProcessCpuSeconds(child);
+        }
         if (run.output.find(marker) != std::string::npos)
         {
             run.sawMarker = true;
@@ -202,8 +240,15 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
     return run;
 }
 
+void SkipNeverShown(benchmark::State& state, const std::string& line, const std::string& output)
+{
+    state.SkipWithError(("the player never showed \"" + line + "\":\n" + output).c_str());
+}
+
+// The run fails when the marker never shows: for the game, a tap that did not land.
 void StartUp(benchmark::State& state, const std::string& data, const std::string& events, long frames,
-             const std::string& marker)
+             const std::string& marker, const std::string& options = std::string(),
+             const std::vector<Milestone>& phases = std::vector<Milestone>())
 {
     if (data.empty())
     {
@@ -212,10 +257,10 @@ void StartUp(benchmark::State& state, const std::string& data, const std::string
     }
     for (auto _ : state)
     {
-        const PlayerRun run = RunPlayer(data, events, frames, marker);
+        const PlayerRun run = RunPlayer(data, events, frames, marker, options, phases);
         if (!run.sawMarker)
         {
-            state.SkipWithError(("the player never showed \"" + marker + "\":\n" + run.output).c_str());
+            SkipNeverShown(state, marker, run.output);
             return;
         }
         if (run.cpuSecondsToMarker < 0.0)
@@ -224,6 +269,15 @@ void StartUp(benchmark::State& state, const std::string& data, const std::string
             return;
         }
         state.counters["wall ms"] = run.secondsToMarker * 1000.0;
+        for (size_t phase = 0; phase < phases.size(); ++phase)
+        {
+            if (run.cpuSecondsToMilestones[phase] < 0.0)
+            {
+                SkipNeverShown(state, phases[phase].line, run.output);
+                return;
+            }
+            state.counters[phases[phase].counter] = run.cpuSecondsToMilestones[phase] * 1000.0;
+        }
         state.SetIterationTime(run.cpuSecondsToMarker);
     }
 }
@@ -297,7 +351,7 @@ std::string BattleTaps()
 
 void BM_GameStartUpToTheBattle(benchmark::State& state)
 {
-    StartUp(state, GameData(), kIntoTheBattle + std::string("refresh 100\n"), 200, kBattleStarted);
+    StartUp(state, GameData(), kFastestToTheFirstTap, 200, kTapHit, " -verbose", kStartUpPhases);
 }
 BENCHMARK(BM_GameStartUpToTheBattle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
