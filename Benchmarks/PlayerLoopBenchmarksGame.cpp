@@ -16,6 +16,7 @@
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Benchmarks/GameDataFolder.h"
+#include "Benchmarks/ProcessWakeups.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,7 +124,8 @@ std::string EmptyData()
     return DataFolder("empty", description);
 }
 
-// A line the player prints on its way to the marker, and the counter of the CPU time up to it.
+// A line the player prints on its way to the marker, and the counter of the CPU time up to it (none
+// where only the threads' sleeps are read there).
 struct Milestone
 {
     const char* line;
@@ -149,6 +151,9 @@ struct PlayerRun
     double cpuSecondsToMarker = -1.0;
     // The CPU time up to each milestone's line, in the milestones' order; negative when it never showed.
     std::vector<double> cpuSecondsToMilestones;
+    // The threads' sleeps at each milestone's line (empty when it never showed) and at the marker's.
+    std::vector<ProcessWakeups> wakeupsAtMilestones;
+    ProcessWakeups wakeupsAtMarker;
     std::string output;
 };
 
@@ -184,6 +189,7 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
 {
     PlayerRun run;
     run.cpuSecondsToMilestones.assign(milestones.size(), -1.0);
+    run.wakeupsAtMilestones.resize(milestones.size());
     const std::string eventsPath = Work().root + "/events.txt";
     std::ofstream(eventsPath) << events;
     Run("rm -rf '" + Work().root + "/config'");
@@ -223,13 +229,17 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
         {
             if (run.cpuSecondsToMilestones[milestone] < 0.0 &&
                 run.output.find(milestones[milestone].line) != std::string::npos)
+            {
                 run.cpuSecondsToMilestones[milestone] = ProcessCpuSeconds(child);
+                run.wakeupsAtMilestones[milestone] = ReadProcessWakeups(child);
+            }
         }
         if (run.output.find(marker) != std::string::npos)
         {
             run.sawMarker = true;
             run.secondsToMarker = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             run.cpuSecondsToMarker = ProcessCpuSeconds(child);
+            run.wakeupsAtMarker = ReadProcessWakeups(child);
         }
     }
     kill(child, SIGKILL);
@@ -319,10 +329,15 @@ void FrameCpu(benchmark::State& state, const std::string& data, const std::strin
         state.SkipWithError("the data folder could not be built");
         return;
     }
+    // The line before the first measured frame, where the wake-ups start to count.
+    const int firstMeasuredFrame = kFirstMeasuredWindowEnd - kFramesAWindow + 1;
+    const std::string beforeMeasuring = kProgressLine + std::to_string(firstMeasuredFrame - 1) + ", ";
+    const std::vector<Milestone> measuring = {{beforeMeasuring.c_str(), nullptr}};
     for (auto _ : state)
     {
         const PlayerRun run = RunPlayer(data, events, kLastMeasuredFrame + kFramesAWindow,
-                                        kProgressLine + std::to_string(kLastMeasuredFrame) + ", ", " -verbose");
+                                        kProgressLine + std::to_string(kLastMeasuredFrame) + ", ", " -verbose",
+                                        measuring);
         const double seconds = ReportedFrameCpu(run.output);
         if (seconds < 0.0)
         {
@@ -336,6 +351,8 @@ void FrameCpu(benchmark::State& state, const std::string& data, const std::strin
             return;
         }
         state.counters["tap hits"] = static_cast<double>(hits);
+        AddWakeupCounters(state, run.wakeupsAtMilestones.front(), run.wakeupsAtMarker,
+                          kLastMeasuredFrame - firstMeasuredFrame + 1);
         state.SetIterationTime(seconds);
     }
 }
