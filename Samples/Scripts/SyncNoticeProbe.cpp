@@ -5,7 +5,6 @@
 #include "Game/Model/Scenes/Session/GameSession.h"
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Views/SceneFlow/SyncMessageScreen.h"
-#include "Game/Views/Screens/MessageScreen.h"
 #include "Platform/Corvane/String.h"
 #include "Samples/Scripts/SamplesAssembly.h"
 #include "ScriptAPI/Logging/Debug.h"
@@ -41,8 +40,7 @@ void SyncNoticeProbe::Update()
             session->StartSync(false);
         return;
     }
-    const bool nowOpen =
-        IsOpen(showRestoredPopup ? MessageScreen::get_StaticSceneName() : SyncMessageScreen::get_StaticSceneName());
+    const bool nowOpen = IsOpen(SyncMessageScreen::get_StaticSceneName());
     if (nowOpen != open)
         Note(nowOpen ? "SyncNoticeProbe: screen open" : "SyncNoticeProbe: screen closed");
     open = nowOpen;

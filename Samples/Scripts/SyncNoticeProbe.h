@@ -11,9 +11,9 @@ namespace Showcase
 {
 // The sync notice samples' witness: on its first frame it starts a synchronisation of the game
 // session (which fails in a build without a server-synced back end, so the error notice comes), or,
-// with showRestoredPopup, shows the popup of a restored progress. It logs "SyncNoticeProbe: screen
-// open" and "SyncNoticeProbe: screen closed" as either screen comes and goes, and
-// "SyncNoticeProbe: gameplay reset" when the game announces it.
+// with showRestoredPopup, has the session take a restored progress into its main scene. It logs
+// "SyncNoticeProbe: screen open" and "SyncNoticeProbe: screen closed" as the notice comes and goes,
+// and "SyncNoticeProbe: gameplay reset" when the game announces it.
 class SyncNoticeProbe : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(SyncNoticeProbe, KestrumEngine::CorvaneBehaviour)

@@ -165,9 +165,11 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
         RGBA8Image frame;
         ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
         // Rows down: the first row's claim button, drawn disabled (its quest is not done), and the
-        // challenge card of the quests screen; the coin icon behind the screen's backdrop is dimmed.
+        // screen's panel where the challenge card stands while a challenge runs (none runs, so its
+        // claim button is not offered); the coin icon behind the screen's backdrop is dimmed.
         EXPECT_EQ(PixelOf(frame, 722, 186), (std::vector<int>{38, 80, 65}));
-        EXPECT_EQ(PixelOf(frame, 160, 590), (std::vector<int>{48, 38, 69}));
+        EXPECT_EQ(PixelOf(frame, 160, 590), (std::vector<int>{45, 49, 78}));
+        EXPECT_EQ(PixelOf(frame, 785, 621), (std::vector<int>{45, 49, 78}));
         EXPECT_NE(PixelOf(frame, 54, 48), (std::vector<int>{242, 191, 51}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));

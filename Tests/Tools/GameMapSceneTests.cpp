@@ -54,6 +54,24 @@ TEST(GameMapSceneTest, TwoTapsOnTheFirstZoneOpenItsDetailsOverTheMap)
     EXPECT_EQ(PixelOf(frame, 900, 500), (std::vector<int>{78, 154, 69})) << "the map around it";
 }
 
+// The zone details' go button takes the player from the map into the battle at the current stage,
+// as the map's Play button does.
+TEST(GameMapSceneTest, TheZoneDetailsGoButtonOpensTheBattleAtTheCurrentStage)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const ProgramRun run = RunGame(folder, data,
+                                   std::string("refresh 30\n") + kTapOnNotice + "refresh 400\n" + kTapOnFirstZone +
+                                       kTapOnFirstZone + "refresh 60\n" + TapAt(632, 707) + "refresh 200\n",
+                                   "-frames 500");
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Loading the scene 'Stage'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Stage run: stage 1 in mode 1"), std::string::npos) << run.output;
+}
+
 // The zone details' friends button opens the friends' ranking over them: a new player, signed in
 // nowhere, stands alone in the first zone's group above the ranking's sign-in line; the ranking's
 // Close brings the details back.

@@ -154,11 +154,13 @@ TEST(HudScene, TheQuestPanelOpensTheQuestsScreenWithTheSessionsQuestsAndItsClose
         auto pixel = [&](int32_t x, int32_t y) { return PixelAt(frame, x, y); };
         // Dimmed behind the screen: the camera's clear under the backdrop. On the panel: the first
         // row's claim button, drawn disabled (nothing done yet), the progress bar of its reach-stage
-        // quest and the challenge card below the rows.
+        // quest, and below the rows the panel itself: no challenge runs, so its card and claim
+        // button are hidden.
         EXPECT_EQ(pixel(60, 400), (std::vector<int>{12, 16, 22}));
         EXPECT_EQ(pixel(722, 186), (std::vector<int>{38, 80, 65}));
         EXPECT_EQ(pixel(270, 240), (std::vector<int>{20, 25, 40}));
-        EXPECT_EQ(pixel(160, 590), (std::vector<int>{48, 38, 69}));
+        EXPECT_EQ(pixel(160, 590), (std::vector<int>{45, 49, 78}));
+        EXPECT_EQ(pixel(785, 621), (std::vector<int>{45, 49, 78}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
 

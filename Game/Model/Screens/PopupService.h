@@ -2,37 +2,24 @@
 
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/Object.h"
-#include "Platform/Corvane/String.h"
 
-class ScreenClosedCallback;
+class SceneLoadCompleted;
 
-// The game's two configured popups, each a message dialog with a localized title and body. The
-// configuration names the keys; a popup opened while its keys are unset still opens and tells
-// its close.
+// The game's rules' name for the way between the two main scenes: its first popup opens the first
+// main scene (the world map), its second the second (the battle), each behind the scene
+// transition, whose callback hears whether the scene loaded. Without the transition's view nothing
+// opens.
 class PopupService : public corvane::Object
 {
     CORVANE_CLASS(PopupService, corvane::Object)
 
 public:
-    // Made on first use with the default configuration.
+    // Made on first use.
     static PopupService* get_Instance();
 
-    // The callback (optional) hears the popup's close result.
-    void ShowFirst(ScreenClosedCallback* onClosed);
-    void ShowSecond(ScreenClosedCallback* onClosed);
-
-    static constexpr char kFirstTitleKey[] = "popup.restored.title";
-    static constexpr char kFirstBodyKey[] = "popup.restored.body";
-    static constexpr char kSecondTitleKey[] = "popup.restored.title";
-    static constexpr char kSecondBodyKey[] = "popup.restored.welcome";
+    // The callbacks are optional.
+    void ShowFirst(SceneLoadCompleted* onLoaded);
+    void ShowSecond(SceneLoadCompleted* onLoaded);
 
     static inline PopupService* s_Instance = nullptr;
-
-    corvane::String* firstTitleKey = nullptr;
-    corvane::String* firstBodyKey = nullptr;
-    corvane::String* secondTitleKey = nullptr;
-    corvane::String* secondBodyKey = nullptr;
-
-private:
-    static void Show(corvane::String* titleKey, corvane::String* bodyKey, ScreenClosedCallback* onClosed);
 };

@@ -100,6 +100,12 @@ void ViewRequests::OpenFirstScene(SceneLoadCompleted* callback)
         answers.openFirstScene(callback);
 }
 
+void ViewRequests::OpenSecondScene(SceneLoadCompleted* callback)
+{
+    if (answers.openSecondScene != nullptr)
+        answers.openSecondScene(callback);
+}
+
 bool ViewRequests::EnqueueAdditiveScene(corvane::String* sceneName)
 {
     return answers.enqueueAdditiveScene != nullptr && answers.enqueueAdditiveScene(sceneName);

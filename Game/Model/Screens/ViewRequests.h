@@ -51,10 +51,12 @@ struct ViewAnswers
     // it and answers the handler, which leaving takes off again.
     System::MulticastDelegate* (*joinHintCompleted)(corvane::Object* owner, const corvane::Method& method) = nullptr;
     void (*leaveHintCompleted)(System::MulticastDelegate* handler) = nullptr;
-    // The scene flow: whether the first main scene is loaded (false without it), opening it with a
-    // callback, and queueing an additive scene load (false without it).
+    // The scene flow: whether the first main scene is loaded (false without it), opening the first
+    // or the second main scene with a callback, and queueing an additive scene load (false without
+    // it).
     bool (*isFirstSceneLoaded)() = nullptr;
     void (*openFirstScene)(SceneLoadCompleted* callback) = nullptr;
+    void (*openSecondScene)(SceneLoadCompleted* callback) = nullptr;
     bool (*enqueueAdditiveScene)(corvane::String* sceneName) = nullptr;
     // The world map runs the action of a link's key.
     void (*requestMapAction)(corvane::String* key, corvane::Array<corvane::String*>* args) = nullptr;
@@ -95,6 +97,7 @@ struct ViewRequests
     static void LeaveHintCompleted(System::MulticastDelegate* handler);
     static bool IsFirstSceneLoaded();
     static void OpenFirstScene(SceneLoadCompleted* callback);
+    static void OpenSecondScene(SceneLoadCompleted* callback);
     static bool EnqueueAdditiveScene(corvane::String* sceneName);
     static void RequestMapAction(corvane::String* key, corvane::Array<corvane::String*>* args);
     static corvane::String* ShopOpenSource();

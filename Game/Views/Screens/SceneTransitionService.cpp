@@ -159,18 +159,22 @@ bool SceneTransitionService::IsSecondSceneLoaded()
 
 namespace
 {
-// The links the game's routes follow open the first main scene here. Installed before main: the game is linked
-// whole, so every program with the request has this answer too.
-struct FirstSceneRequestsRegistrar
+// The game's rules (the links the routes follow, the popup service) open the main scenes here.
+// Installed before main: the game is linked whole, so every program with the request has this
+// answer too.
+struct MainSceneRequestsRegistrar
 {
-    FirstSceneRequestsRegistrar()
+    MainSceneRequestsRegistrar()
     {
         ViewRequests::answers.isFirstSceneLoaded = &SceneTransitionService::IsFirstSceneLoaded;
         ViewRequests::answers.openFirstScene = [](SceneLoadCompleted* callback) {
             SceneTransitionService::get_Instance()->OpenFirst(callback);
         };
+        ViewRequests::answers.openSecondScene = [](SceneLoadCompleted* callback) {
+            SceneTransitionService::get_Instance()->OpenSecond(callback);
+        };
     }
-} s_FirstSceneRequestsRegistrar;
+} s_MainSceneRequestsRegistrar;
 }
 
 CORVANE_DEFINE_CLASS(SceneLoadAnnouncement, GameAssembly, "", "SceneLoadAnnouncement", corvane::kClassSealed,

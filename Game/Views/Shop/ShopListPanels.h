@@ -3,6 +3,9 @@
 #include "Platform/Corvane/System/GenericList.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
+class CurrencyAccount;
+class CurrencyAddedEvent;
+class CurrencySpentEvent;
 class ShopOfferRow;
 class Text;
 namespace KestrumEngine
@@ -69,15 +72,24 @@ protected:
     bool FollowsPurchaseState() override { return false; }
 };
 
-// The currency offers, with the shop currency's balance in a label; a locked list shows none.
+// The currency offers, with the shop currency's balance in a label; a locked list shows none. The
+// label and which offers can be afforded follow every change of that balance while the list is
+// shown, wherever the currency was bought or spent.
 class CurrencyOfferList : public ShopListPanel
 {
     CORVANE_CLASS(CurrencyOfferList, ShopListPanel)
+
+    void OnEnable();
+    void OnDisable();
+    void OnAdded(CurrencyAddedEvent* added);
+    void OnSpent(CurrencySpentEvent* spent);
 
     bool locked = false;
     corvane::String* balanceTextKey = nullptr;
     ::Text* balanceText = nullptr;
     int32_t offerCount = 0;
+    System::MulticastDelegate* addedHandler = nullptr;
+    System::MulticastDelegate* spentHandler = nullptr;
 
 protected:
     corvane::Object* TakeOffers() override;
@@ -86,6 +98,9 @@ protected:
     void BindRow(ShopOfferRow* row, corvane::Object* offers, int32_t index) override;
     void AfterRefresh() override;
     bool FollowsPurchases() override { return false; }
+
+private:
+    void RefreshOnChangeOf(CurrencyAccount* account);
 };
 
 // The levelled upgrades of the first or, with secondSet, the second group.

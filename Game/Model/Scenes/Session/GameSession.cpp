@@ -294,6 +294,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(StartSync), CORVANE_METHOD(StartSyncAfterLogin), CORVANE_METHOD(RestartSync),
     CORVANE_METHOD(OnSyncFinished), CORVANE_METHOD(ResolveConflict), CORVANE_METHOD(ApplyDownloaded),
     CORVANE_METHOD(ReloadFromStore), CORVANE_METHOD(DownloadAll), CORVANE_METHOD(ScheduleSyncErrorNotice),
-    CORVANE_METHOD(ScheduleSyncFailureNotice), CORVANE_METHOD(ShowRestoredPopup), CORVANE_METHOD(OnRestoredPopupClosed),
+    CORVANE_METHOD(ScheduleSyncFailureNotice), CORVANE_METHOD(ShowRestoredPopup), CORVANE_METHOD(OnRestoredSceneOpened),
     CORVANE_METHOD(ConfirmProgressReset), CORVANE_METHOD(OnProgressReplacedClosed), CORVANE_METHOD(ResetGameplayState),
     CORVANE_METHOD(OnLoginCompleted), CORVANE_METHOD(InvokeAfterDelay))

@@ -83,12 +83,14 @@ public:
     void DownloadAll(CloudDownloadsReady* callback);
     void ScheduleSyncErrorNotice(corvane::String* text);
     void ScheduleSyncFailureNotice();
+    // The main scene the restored progress plays in, opened anew; once it is up the gameplay state
+    // is reset, whether it loaded or not.
     void ShowRestoredPopup();
     // A paid progress reset: the screen that says so, whose close resets every model for the new run.
     void ConfirmProgressReset();
     void OnProgressReplacedClosed(bool result);
     void ResetGameplayState();
-    void OnRestoredPopupClosed(bool result);
+    void OnRestoredSceneOpened(bool loaded);
     void OnLoginCompleted();
 
     // The action a frame-driven while later (at once unless a game-service sign-in is running);

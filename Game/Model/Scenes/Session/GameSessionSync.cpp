@@ -18,6 +18,7 @@
 #include "Game/Model/Screens/KeyedCountsModel.h"
 #include "Game/Model/Screens/PopupService.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
+#include "Game/Model/Screens/SceneLoadCompleted.h"
 #include "Game/Model/Screens/ScreenArgs.h"
 #include "Game/Model/Screens/ViewRequests.h"
 #include "Game/Model/Stats/AppSettingsData.h"
@@ -282,15 +283,15 @@ void GameSession::ScheduleSyncFailureNotice()
 
 void GameSession::ShowRestoredPopup()
 {
-    auto* closed =
-        static_cast<ScreenClosedCallback*>(Handler(corvane::ClassOf<ScreenClosedCallback>(), "OnRestoredPopupClosed"));
+    auto* opened =
+        static_cast<SceneLoadCompleted*>(Handler(corvane::ClassOf<SceneLoadCompleted>(), "OnRestoredSceneOpened"));
     if (progress->get_IdFlags()->Contains(kRestoredPopupFlag))
-        PopupService::get_Instance()->ShowFirst(closed);
+        PopupService::get_Instance()->ShowFirst(opened);
     else
-        PopupService::get_Instance()->ShowSecond(closed);
+        PopupService::get_Instance()->ShowSecond(opened);
 }
 
-void GameSession::OnRestoredPopupClosed(bool)
+void GameSession::OnRestoredSceneOpened(bool)
 {
     ResetGameplayState();
 }

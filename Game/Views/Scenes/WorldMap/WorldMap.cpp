@@ -65,11 +65,14 @@ void WorldMap::OnEnable()
 {
     resetHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "PlayResetSequence", 0);
     EventSubscription::Connect(ProgressResetModel::ResetDone, resetHandler);
+    newRunHandler = EventSubscription::HandlerOf(corvane::ClassOf<System::Action>(), this, "FocusCurrent", 0);
+    EventSubscription::Connect(PlayerProgress::ResetDone, newRunHandler);
 }
 
 void WorldMap::OnDisable()
 {
     EventSubscription::Disconnect(ProgressResetModel::ResetDone, resetHandler);
+    EventSubscription::Disconnect(PlayerProgress::ResetDone, newRunHandler);
     StopAll();
     StopAllCoroutines();
     ClearPending();
@@ -352,8 +355,8 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(playerMarker, corvane::kFieldPrivate), CORVANE_FIELD(waiting, corvane::kFieldPrivate),
     CORVANE_FIELD(portalAnswered, corvane::kFieldPrivate), CORVANE_FIELD(resetFinished, corvane::kFieldPrivate),
     CORVANE_FIELD(resetRefreshed, corvane::kFieldPrivate), CORVANE_FIELD(offlineHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Instance, corvane::kFieldPublic),
-    CORVANE_STATIC_FIELD(ResetStarted, corvane::kFieldPublic),
+    CORVANE_FIELD(resetHandler, corvane::kFieldPrivate), CORVANE_FIELD(newRunHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(Instance, corvane::kFieldPublic), CORVANE_STATIC_FIELD(ResetStarted, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(ResetFinished, corvane::kFieldPublic), CORVANE_STATIC_FIELD(PendingKey, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(PendingArgs, corvane::kFieldPublic), CORVANE_METHOD(Awake), CORVANE_METHOD(Start),
     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnDestroy), CORVANE_METHOD(Enter),

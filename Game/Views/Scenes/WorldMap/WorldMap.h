@@ -156,6 +156,10 @@ public:
     bool resetRefreshed = false;
     System::MulticastDelegate* offlineHandler = nullptr;
     System::MulticastDelegate* resetHandler = nullptr;
+    // The reset sequence may show the map before the models start the new run (the player closes
+    // the new run's notice when they like): once they have, the nodes and the player's marker
+    // follow the new current stage.
+    System::MulticastDelegate* newRunHandler = nullptr;
 
     static inline WorldMap* Instance = nullptr;
     static inline System::Action* ResetStarted = nullptr;

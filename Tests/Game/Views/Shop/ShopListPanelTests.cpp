@@ -5,6 +5,7 @@
 #include "Game/Model/Creatures/Wallet/CurrencyAmount.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
 #include "Game/Model/Purchasing/Flow/PurchaseFlow.h"
+#include "Game/Model/Scenes/Progress/CurrencyAccount.h"
 #include "Game/Model/Shop/ShopCatalog.h"
 #include "Game/Model/Shop/ShopOffers.h"
 #include "Game/Model/Shop/ShopRows.h"
@@ -122,6 +123,33 @@ TEST_F(ShopListPanelTest, TheCurrencyListShowsItsOffersAndTheBalanceUnlessLocked
     panel->Refresh();
     EXPECT_TRUE(ShownTitles(panel).empty());
     EXPECT_EQ(panel->balanceText->get_text()->ToUtf8(), "balance 0");
+}
+
+// The balance a shown list prints follows the shop currency wherever it changes: a pack bought on
+// another page of the shop, a spend elsewhere; other currencies leave it, and so does a hidden list.
+TEST_F(ShopListPanelTest, TheCurrencyListsBalanceFollowsEveryChangeOfTheShopCurrencyWhileShown)
+{
+    m_Catalog->CurrencyOffers = Rows({OfferRow(1, 30, 5)});
+    m_Catalog->CoinPacks = PackArray({TitledPack("gems.small", 0)});
+    auto* panel = NewPanel<CurrencyOfferList, CurrencyOfferRow>();
+    panel->balanceText = GameObject::New(ShopText("Balance"))->AddComponent<::Text>();
+    panel->balanceTextKey = ShopText("balance $1");
+    panel->get_gameObject()->SetActive(true);
+    EXPECT_EQ(panel->balanceText->get_text()->ToUtf8(), "balance 0");
+
+    Pack("gems.small", 0, 10, 0)->ToOffer()->Buy(ShopText("shop"), nullptr);
+    m_Store->Pump();
+    EXPECT_EQ(panel->balanceText->get_text()->ToUtf8(), "balance 10") << "a pack bought while the list shows";
+    ASSERT_TRUE(m_Progress->get_Wallet()->get_CurrencyKind0()->TrySpend(ShopText("a"), ShopText("b"), 4));
+    EXPECT_EQ(panel->balanceText->get_text()->ToUtf8(), "balance 6") << "a spend";
+    Fund(1, 500);
+    EXPECT_EQ(panel->balanceText->get_text()->ToUtf8(), "balance 6") << "another currency";
+
+    panel->get_gameObject()->SetActive(false);
+    Fund(0, 5);
+    EXPECT_EQ(panel->balanceText->get_text()->ToUtf8(), "balance 6") << "a hidden list does not listen";
+    panel->get_gameObject()->SetActive(true);
+    EXPECT_EQ(panel->balanceText->get_text()->ToUtf8(), "balance 11");
 }
 
 TEST_F(ShopListPanelTest, ARowBuysOnceAtATimeAndIsBoundAgainAfterwards)

@@ -18,7 +18,6 @@
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Views/SceneFlow/SyncMessageScreen.h"
-#include "Game/Views/Screens/MessageScreen.h"
 #include "Game/Views/Stats/AppSettings.h"
 #include "Platform/Backend/BackendProtocol.h"
 #include "Platform/Backend/TestBackend.h"
@@ -127,11 +126,6 @@ protected:
         return true;
     }
     std::string Account() { return AccountRecord::get_Instance()->get_AccountId()->ToUtf8(); }
-    static MessageScreen::Args* RestoredPopup()
-    {
-        ScreenEntry* entry = ScreenLoader::GetEntry(MessageScreen::get_StaticSceneName(), false);
-        return entry != nullptr ? dynamic_cast<MessageScreen::Args*>(entry->pendingArgs) : nullptr;
-    }
     static SyncMessageScreen::Args* Notice()
     {
         ScreenEntry* entry = ScreenLoader::GetEntry(SyncMessageScreen::get_StaticSceneName(), false);

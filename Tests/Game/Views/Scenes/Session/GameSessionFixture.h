@@ -17,6 +17,8 @@
 #include "Game/Model/Scenes/Session/FriendDataRequest.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
 #include "Game/Model/Screens/PopupService.h"
+#include "Game/Model/Screens/SceneLoadCompleted.h"
+#include "Game/Model/Screens/ViewRequests.h"
 #include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Views/Creatures/Common/GameClock.h"
 #include "Game/Views/Presentation/GameAudio.h"
@@ -31,8 +33,9 @@
 namespace kestrum::test
 {
 // The fixture's stores registered under the session's store names; the older store the
-// migration stamps is one of its own. Everything the session's start and its events leave in
-// class-level state is forgotten before and after each test.
+// migration stamps is one of its own. The scene flow only notes the main scene the session asks
+// for. Everything the session's start and its events leave in class-level state is forgotten
+// before and after each test.
 class GameSessionFixture : public GameFixture
 {
 protected:
@@ -43,9 +46,12 @@ protected:
         m_GameData = std::make_unique<InstalledGameData>();
         m_OlderStore = KeyValueStore::New(NotingDictionaryBackend::New(4));
         RegisterStores();
+        ViewRequests::answers.openFirstScene = &NoteMainScene;
+        ViewRequests::answers.openSecondScene = &NoteMainScene;
     }
     void TearDown() override
     {
+        ViewRequests::answers = m_Answers;
         if (Game::get_Session() != nullptr)
             Game::get_Session()->Unsubscribe();
         // Ending the session released the analytics builders: nothing is left for later tests.
@@ -92,10 +98,18 @@ protected:
         PlayerProgress::FocusChanged = nullptr;
         PlayerProgress::ResetDone = nullptr;
         PopupService::s_Instance = nullptr;
+        s_MainSceneOpened = nullptr;
         GameplayLocks::Changed = nullptr;
         AccountRecord::s_Instance = nullptr;
     }
 
+    // The callback of the main scene the session last asked to open (a restored progress's), none
+    // until it asks.
+    static SceneLoadCompleted* RestoredPopup() { return s_MainSceneOpened; }
+    static void NoteMainScene(SceneLoadCompleted* callback) { s_MainSceneOpened = callback; }
+
+    static inline SceneLoadCompleted* s_MainSceneOpened = nullptr;
+    const ViewAnswers m_Answers = ViewRequests::answers;
     std::unique_ptr<InstalledGameData> m_GameData;
     KeyValueStore* m_OlderStore = nullptr;
 };

@@ -13,7 +13,6 @@
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Views/SceneFlow/SyncMessageScreen.h"
-#include "Game/Views/Screens/MessageScreen.h"
 #include "Game/Views/Stats/AppSettings.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/System/Action.h"
@@ -252,10 +251,6 @@ protected:
         ScreenEntry* entry = ScreenLoader::GetEntry(sceneName, false);
         return entry != nullptr ? dynamic_cast<Args*>(entry->pendingArgs) : nullptr;
     }
-    static MessageScreen::Args* RestoredPopup()
-    {
-        return Requested<MessageScreen::Args>(MessageScreen::get_StaticSceneName());
-    }
     static SyncMessageScreen::Args* Notice()
     {
         return Requested<SyncMessageScreen::Args>(SyncMessageScreen::get_StaticSceneName());
@@ -362,14 +357,14 @@ TEST_F(GameSessionSyncTest, TheRestoredPopupWaitsOnlyWhileASignInRunsAndItsClose
     m_Loop->RunFrames(11);
     EXPECT_EQ(RestoredPopup(), nullptr) << "2.75 s of a running sign-in: still waiting";
     m_Loop->RunFrames(2);
-    MessageScreen::Args* popup = RestoredPopup();
+    SceneLoadCompleted* popup = RestoredPopup();
     ASSERT_NE(popup, nullptr) << "after the 3 s the popup comes although the sign-in still runs";
 
     GameplayLocks* locks = session->get_Progress()->get_GameplayLocks();
     locks->Acquire(corvane::String::New("sync"));
     HeardEvents::s_Heard.clear();
-    popup->TellClosed(false);
-    EXPECT_FALSE(locks->get_IsLocked()) << "closing, whatever the result, clears the locks";
+    popup->Invoke(false);
+    EXPECT_FALSE(locks->get_IsLocked()) << "the scene's coming up, whatever the result, clears the locks";
     EXPECT_EQ(HeardEvents::s_Heard, std::vector<std::string>{"gameplay reset"});
 
     // A sign-in that ends before the delay lets the popup come in the next frame.

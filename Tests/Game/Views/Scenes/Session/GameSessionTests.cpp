@@ -5,6 +5,7 @@
 #include "Game/Model/Backend/BackendProfile.h"
 #include "Game/Model/Creatures/Common/SessionClock.h"
 #include "Game/Model/Creatures/Progress/Game.h"
+#include "Game/Model/Creatures/Progress/IdFlagsModel.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Reminders/NotificationPlanner.h"
 #include "Game/Model/PlatformServices/GameCenterService.h"
@@ -19,10 +20,12 @@
 #include "Game/Model/Scenes/Session/FriendSessions.h"
 #include "Game/Model/Scenes/Session/GameSession.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
+#include "Game/Model/Screens/SceneLoadCompleted.h"
 #include "Game/Model/Screens/ScreenArgs.h"
 #include "Game/Model/Screens/Sharing/ShareService.h"
 #include "Game/Model/Screens/TimeFormat.h"
 #include "Game/Model/Screens/ViewRequests.h"
+#include "Game/Model/TapLoop/GameplayLocks.h"
 #include "Game/Views/Creatures/Common/GameClock.h"
 #include "Game/Views/Presentation/GameAudio.h"
 #include "Platform/Corvane/String.h"
@@ -240,6 +243,51 @@ TEST_F(GameSessionTest, APaidResetOpensTheReplacedScreenWhoseCloseStartsTheNewRu
         ProgressResetModel::ResetDone->Invoke();
     EXPECT_EQ(openings, 1);
     ViewRequests::answers.openProgressReplaced = installed;
+}
+
+// A restored progress is taken into the main scene it plays in: the world map once its world is
+// completed (id flag 4), else the battle; the gameplay resets only once that scene is up, loaded
+// or not.
+TEST_F(GameSessionTest, ARestoredProgressOpensTheMainSceneOfItsWorldAndResetsTheGameplayOnceItIsUp)
+{
+    static SceneLoadCompleted* opened = nullptr;
+    static int maps = 0;
+    static int battles = 0;
+    const ViewAnswers installed = ViewRequests::answers;
+    ViewRequests::answers.openFirstScene = [](SceneLoadCompleted* callback) {
+        opened = callback;
+        ++maps;
+    };
+    ViewRequests::answers.openSecondScene = [](SceneLoadCompleted* callback) {
+        opened = callback;
+        ++battles;
+    };
+    Game::StartSession();
+    GameSession* session = Game::get_Session();
+    GameplayLocks* locks = session->get_Progress()->get_GameplayLocks();
+    const struct
+    {
+        bool worldCompleted;
+        bool loaded;
+        int maps, battles;
+    } cases[] = {{false, true, 0, 1}, {true, false, 1, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.worldCompleted);
+        opened = nullptr;
+        maps = battles = 0;
+        if (c.worldCompleted)
+            session->get_Progress()->get_IdFlags()->Add(GameSession::kRestoredPopupFlag);
+        locks->AcquireDefault();
+        session->ShowRestoredPopup();
+        EXPECT_EQ(maps, c.maps);
+        EXPECT_EQ(battles, c.battles);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(locks->IsHeldDefault()) << "nothing resets before the scene is up";
+        opened->Invoke(c.loaded);
+        EXPECT_FALSE(locks->IsHeldDefault()) << "the gameplay state is reset";
+    }
+    ViewRequests::answers = installed;
 }
 
 TEST_F(GameSessionTest, TheClockComponentDrivesTheSessionThroughTheLifeCycle)

@@ -5,11 +5,10 @@
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Screens/ActiveContent.h"
 #include "Game/Model/Screens/SceneContext.h"
-#include "Game/Model/Screens/ScreenEntry.h"
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/Screens/SpecialSequencePlay.h"
+#include "Game/Model/Screens/ViewRequests.h"
 #include "Game/Views/Scenes/SideStages/SideStages.h"
-#include "Game/Views/Screens/MessageScreen.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Tests/Game/Views/Creatures/Slots/SlotViewFixture.h"
 
@@ -20,8 +19,15 @@ namespace side_stage_tests
 class SideStagesTest : public slot_view_tests::SlotViewFixture
 {
 protected:
+    void SetUp() override
+    {
+        SlotViewFixture::SetUp();
+        s_MapOpenings = 0;
+        ViewRequests::answers.openFirstScene = [](SceneLoadCompleted*) { ++s_MapOpenings; };
+    }
     void TearDown() override
     {
+        ViewRequests::answers = m_Answers;
         ScreenLoader::entries = nullptr;
         ScreenLoader::pendingRequests = nullptr;
         ScreenLoader::openScreens = nullptr;
@@ -33,9 +39,13 @@ protected:
         SceneContext::set_Current(nullptr);
         SlotViewFixture::TearDown();
     }
+
+    // The openings of the world map, the first main scene, that the game asked of the scene flow.
+    static inline int s_MapOpenings = 0;
+    const ViewAnswers m_Answers = ViewRequests::answers;
 };
 
-TEST_F(SideStagesTest, EnterLandsOnTheFirstSideStageFromAnyStageAndShowsThePopup)
+TEST_F(SideStagesTest, EnterLandsOnTheFirstSideStageFromAnyStageAndOpensTheMap)
 {
     StageProgressModel* stages = m_Progress->get_StageProgress();
     struct EnterCase
@@ -51,13 +61,13 @@ TEST_F(SideStagesTest, EnterLandsOnTheFirstSideStageFromAnyStageAndShowsThePopup
         stages->SetStage(StageRef::New(c.group, c.number), c.mode, false);
         ScreenLoader::entries = nullptr;
         const size_t saves = SavesOf(m_ProgressStore).size();
+        const int openings = s_MapOpenings;
         EXPECT_TRUE(SideStages::Enter());
         EXPECT_EQ(stages->get_CurrentStage()->get_Group(), SideStages::kGroup);
         EXPECT_EQ(stages->get_CurrentStage()->get_Number(), SideStages::kFirstStage);
         EXPECT_EQ(stages->get_Mode(), c.mode) << "the mode stays";
         EXPECT_GT(SavesOf(m_ProgressStore).size(), saves) << "saved at once";
-        ScreenEntry* popup = ScreenLoader::GetEntry(corvane::String::New(MessageScreen::kSceneName), false);
-        EXPECT_NE(popup, nullptr) << "the first popup was opened";
+        EXPECT_EQ(s_MapOpenings, openings + 1) << "the first popup, the map, was opened";
     }
 }
 
@@ -65,7 +75,7 @@ TEST_F(SideStagesTest, WithoutARunningGameEnterDoesNothing)
 {
     kestrum::test::InstalledGameData::Run(nullptr);
     EXPECT_FALSE(SideStages::Enter());
-    EXPECT_EQ(ScreenLoader::GetEntry(corvane::String::New(MessageScreen::kSceneName), false), nullptr);
+    EXPECT_EQ(s_MapOpenings, 0);
     kestrum::test::InstalledGameData::Run(m_Progress);
 }
 

@@ -155,6 +155,7 @@ protected:
         MapTouchInput::EmptyTapped = nullptr;
         MapTouchInput::inputLocked = false;
         ProgressResetModel::ResetDone = nullptr;
+        PlayerProgress::ResetDone = nullptr;
         OfflineEarnings::Ready = nullptr;
     }
     GameObject* NewObject(const char* name, bool active = true)
@@ -338,6 +339,29 @@ TEST_F(WorldMapTest, AReturningPlayerLandsOnTheCurrentNodeAtOnce)
     EXPECT_TRUE(m_Nodes->UncheckedAt(2)->selected);
     EXPECT_FALSE(m_Nodes->UncheckedAt(2)->opening);
     EXPECT_FALSE(MapTouchInput::get_InputLocked());
+}
+
+// The map can be showing when the models start the new run of a reset, after its own sequence has
+// refreshed the nodes: it follows the new current stage then, nodes and marker, and a hidden map
+// does not listen.
+TEST_F(WorldMapTest, WhenTheModelsStartANewRunTheShownMapFollowsTheNewCurrentStage)
+{
+    SetStages(45, 45);
+    WorldMap* map = NewMap();
+    m_Loop->RunFrame();
+    ASSERT_TRUE(m_Nodes->UncheckedAt(0)->completed);
+    ASSERT_TRUE(m_Nodes->UncheckedAt(4)->selected);
+
+    Stages()->currentStage = 2;
+    ASSERT_NE(PlayerProgress::ResetDone, nullptr);
+    PlayerProgress::ResetDone->Invoke();
+    EXPECT_FALSE(m_Nodes->UncheckedAt(0)->completed) << "the first zone is the current one again";
+    EXPECT_FALSE(m_Nodes->UncheckedAt(0)->locked);
+    EXPECT_TRUE(m_Nodes->UncheckedAt(0)->selected);
+    EXPECT_TRUE(m_Nodes->UncheckedAt(1)->locked);
+
+    map->get_gameObject()->SetActive(false);
+    EXPECT_EQ(PlayerProgress::ResetDone, nullptr);
 }
 
 // The reset offer is the end-of-content screen; this test's build has no scene for it, so its

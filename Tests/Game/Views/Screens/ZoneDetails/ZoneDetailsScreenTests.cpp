@@ -15,6 +15,7 @@
 #include "Game/Model/Screens/ScreenEntry.h"
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/Screens/StageEvents/StageEventList.h"
+#include "Game/Model/Screens/ViewRequests.h"
 #include "Game/Model/TapLoop/BonusItemTable.h"
 #include "Game/Views/SceneFlow/PanelVisibility.h"
 #include "Game/Views/Scenes/Views/NamedObject.h"
@@ -129,9 +130,14 @@ protected:
         GameConfig::instance = KestrumEngine::ScriptableObject::CreateInstance<GameConfig>();
         StageEventList::ForgetTable();
         m_Results = ResultLog::New();
+        s_MapOpenings = 0;
+        s_BattleOpenings = 0;
+        ViewRequests::answers.openFirstScene = [](SceneLoadCompleted*) { ++s_MapOpenings; };
+        ViewRequests::answers.openSecondScene = [](SceneLoadCompleted*) { ++s_BattleOpenings; };
     }
     void TearDown() override
     {
+        ViewRequests::answers = m_Answers;
         m_Friends->Unsubscribe();
         StageEventList::ForgetTable();
         GameConfig::instance = m_PreviousConfig;
@@ -189,8 +195,14 @@ protected:
     {
         return ErrorsContaining(std::string(ScreenLoader::kNotLoadedBefore) + scene + "'");
     }
-    int PopupsShown() { return OpensOf("MessageScreen"); }
+    // The openings of the world map and of the battle, the two main scenes, that the game asked
+    // of the scene flow.
+    int MapOpenings() { return s_MapOpenings; }
+    int BattleOpenings() { return s_BattleOpenings; }
 
+    static inline int s_MapOpenings = 0;
+    static inline int s_BattleOpenings = 0;
+    const ViewAnswers m_Answers = ViewRequests::answers;
     std::unique_ptr<kestrum::test::InstalledGameData> m_Installed;
     PlayerProgress* m_Progress = nullptr;
     GameSession* m_Session = nullptr;
@@ -284,14 +296,14 @@ TEST_F(ZoneDetailsTest, GoStartsTheStageOnlyFromTheZoneThatHoldsIt)
     OpenWith(locked, ZoneDetailsArgs::New(nullptr, 2));
     locked->Go();
     EXPECT_EQ(m_Results->Results(), "");
-    EXPECT_EQ(PopupsShown(), 0);
+    EXPECT_EQ(BattleOpenings(), 0);
 
     ZoneDetailsScreen* current = NewScreen();
     OpenWith(current, ZoneDetailsArgs::New(nullptr, 1));
     current->Go();
     EXPECT_EQ(m_Results->Results(), "T");
-    // Inside a zone the stage popup follows at once.
-    EXPECT_EQ(PopupsShown(), 1);
+    // Inside a zone the battle opens at once.
+    EXPECT_EQ(BattleOpenings(), 1);
     EXPECT_EQ(Stages()->currentStage, 15);
 }
 
@@ -299,7 +311,7 @@ TEST_F(ZoneDetailsTest, AtTheStageCapStartingTheStageDoesNothingAtAll)
 {
     StandAt(StageProgressModel::GetStageCap(), StageProgressModel::GetStageCap());
     StageGate::StartCurrentStage();
-    EXPECT_EQ(PopupsShown(), 0);
+    EXPECT_EQ(BattleOpenings(), 0);
     EXPECT_EQ(Stages()->currentStage, StageProgressModel::GetStageCap());
 }
 
@@ -344,13 +356,13 @@ TEST_F(StageEventTest, ASecondEntryForAFirstStageIsLoggedAndLeftOut)
     EXPECT_EQ(EntriesContaining("A second stage event for first stage 11"), 1);
 }
 
-TEST_F(StageEventTest, EnteringANewZoneOpensItsEventScreenWhoseCloseShowsTheStagePopup)
+TEST_F(StageEventTest, EnteringANewZoneOpensItsEventScreenWhoseCloseOpensTheBattle)
 {
     StandAt(11, 11);
     StageGate::StartCurrentStage();
-    // The event's scene is not in this build: its opener hears false, which shows the popup.
+    // The event's scene is not in this build: its opener hears false, which opens the battle.
     EXPECT_EQ(OpensOf("WoodsEvent"), 1);
-    EXPECT_EQ(PopupsShown(), 1);
+    EXPECT_EQ(BattleOpenings(), 1);
 }
 
 TEST_F(StageEventTest, TheEventScreenOpensOnlyForAStageNotPassedAndAnEntryWithAScene)
@@ -404,7 +416,7 @@ TEST_F(ZoneDetailsTest, TheGateIsBlockedFromEachActivationUntilThePauseOrQuit)
     gate->OnDisable();
 }
 
-TEST_F(ZoneDetailsTest, AReturnWithOfflineEarningsLocksInputAndShowsTheFirstPopupAMomentLater)
+TEST_F(ZoneDetailsTest, AReturnWithOfflineEarningsLocksInputAndOpensTheMapAMomentLater)
 {
     auto* gate = NewObject("Gate")->AddComponent<StageGate>();
     gate->OnEnable();
@@ -413,8 +425,9 @@ TEST_F(ZoneDetailsTest, AReturnWithOfflineEarningsLocksInputAndShowsTheFirstPopu
     EXPECT_FALSE(InputFocus::get_Locked()) << "the first start shows nothing";
     SessionClock::RaiseResumed(true);
     EXPECT_TRUE(InputFocus::get_Locked());
-    EXPECT_EQ(PopupsShown(), 0);
-    EXPECT_TRUE(RunFramesUntil([this] { return PopupsShown() == 1; }, 60));
+    EXPECT_EQ(MapOpenings(), 0);
+    EXPECT_TRUE(RunFramesUntil([this] { return MapOpenings() == 1; }, 60));
+    EXPECT_EQ(BattleOpenings(), 0);
     EXPECT_FALSE(InputFocus::get_Locked());
     gate->OnDisable();
 }
