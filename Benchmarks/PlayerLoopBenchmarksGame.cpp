@@ -335,9 +335,9 @@ void FrameCpu(benchmark::State& state, const std::string& data, const std::strin
     const std::vector<Milestone> measuring = {{beforeMeasuring.c_str(), nullptr}};
     for (auto _ : state)
     {
-        const PlayerRun run = RunPlayer(data, events, kLastMeasuredFrame + kFramesAWindow,
-                                        kProgressLine + std::to_string(kLastMeasuredFrame) + ", ", " -verbose",
-                                        measuring);
+        const PlayerRun run =
+            RunPlayer(data, events, kLastMeasuredFrame + kFramesAWindow,
+                      kProgressLine + std::to_string(kLastMeasuredFrame) + ", ", " -verbose", measuring);
         const double seconds = ReportedFrameCpu(run.output);
         if (seconds < 0.0)
         {
