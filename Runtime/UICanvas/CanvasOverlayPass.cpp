@@ -9,6 +9,7 @@
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/UICanvas/CanvasOpaqueCover.h"
 #include "Runtime/UICanvas/CanvasPassSupport.h"
 #include "Runtime/UICanvas/CanvasRenderPasses.h"
 
@@ -79,6 +80,15 @@ void DrawCanvasDirect(GfxDevice& device, Canvas& canvas)
         canvas, [&](const CanvasBatch& batch) { DrawBatch(device, canvas, batch); },
         [&](Canvas& nested) { DrawCanvasDirect(device, nested); });
 }
+
+// A canvas hidden under a cover draws nothing, but its geometry job is still finished and its
+// buffers given back to the device.
+void SettleCanvasGeometry(Canvas& canvas)
+{
+    canvas.WaitForGeometry();
+    for (Canvas* nested : canvas.GetNestedCanvases())
+        SettleCanvasGeometry(*nested);
+}
 }
 
 void DrawOverlayCanvases(int32_t display)
@@ -96,8 +106,16 @@ void DrawOverlayCanvases(int32_t display)
     device->GetBuiltinParamValues().SetVectorParam(screenParams,
                                                    Vector4f(width, height, 1.0f + 1.0f / width, 1.0f + 1.0f / height));
     SetCanvasZTestMode(kCanvasZTestAlways);
+    // The canvases listed before an opaque full-screen cover would only be painted over.
+    Canvas* cover = FindOpaqueOverlayCover(display);
+    bool hidden = cover != nullptr;
     ForEachListedCanvas([&](Canvas& canvas) {
-        if (canvas.GetTargetDisplay() == display && canvas.GetRenderMode() == kScreenSpaceOverlay)
+        if (canvas.GetTargetDisplay() != display || canvas.GetRenderMode() != kScreenSpaceOverlay)
+            return;
+        hidden = hidden && &canvas != cover;
+        if (hidden)
+            SettleCanvasGeometry(canvas);
+        else
             DrawCanvasDirect(*device, canvas);
     });
 }
