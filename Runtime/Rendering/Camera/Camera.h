@@ -110,7 +110,7 @@ public:
         kRenderFlagKeepIntermediateRenderers = 64,
         // Nothing the camera draws can be seen this frame: it clears its target, and its callbacks,
         // events and depth textures run, but its render loop draws nothing (unless command buffers
-        // are replayed in it).
+        // are replayed in it or image filters read its picture).
         kRenderFlagOutputHidden = 128,
     };
 

@@ -64,8 +64,9 @@ int QualityAntiAliasing()
     return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
 }
 
-// The command buffers the render loop replays may draw into textures that others read: a camera
-// with any renders its loop even when its own output is hidden.
+// The command buffers the render loop replays, and the image filters that read its picture, may
+// draw into textures that others read: a camera with any renders its loop even when its own output
+// is hidden.
 bool HasRenderLoopCommandBuffers(const CameraCommandBuffers& buffers)
 {
     for (int32_t event = 0; event < buffers.GetEventCount(); ++event)
@@ -251,7 +252,8 @@ void Camera::DoRender(CullingOutput& results, CameraRenderCallback* callback, ui
     const int32_t selfID = GetInstanceID();
     if (callback != nullptr)
         callback(*this, results, flags);
-    else if ((flags & kRenderFlagOutputHidden) != 0 && !HasRenderLoopCommandBuffers(m_RenderLoop->commandBuffers))
+    else if ((flags & kRenderFlagOutputHidden) != 0 && !HasRenderLoopCommandBuffers(m_RenderLoop->commandBuffers) &&
+             !m_ImageFilters->HasAfterOpaqueFilters() && !m_ImageFilters->HasFinalFilters())
         // Later draws (overlays with masks) test the depth and stencil the clear resets.
         Clear();
     else

@@ -10,6 +10,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRenderer.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
 #include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
@@ -590,10 +591,20 @@ TEST_F(CameraRenderTest, UnderACoveredDisplayCamerasClearAndSendTheirEventsButTh
     RenderFrame();
     EXPECT_EQ(renderable.drawnFor, (std::vector<std::string>{"Near"}));
 
+    // So does a camera whose picture goes through an image filter.
+    near.GetCommandBuffers().Clear(kCameraEventForwardOpaqueStart);
+    ImageFilter filter;
+    filter.objectInstanceID = RecorderOf(near).GetInstanceID();
+    filter.function = [](Object*, RenderTexture*, RenderTexture*) {};
+    near.AddImageFilter(filter);
+    renderable.drawnFor.clear();
+    RenderFrame();
+    EXPECT_EQ(renderable.drawnFor, (std::vector<std::string>{"Near"}));
+    near.RemoveImageFilter(filter.objectInstanceID, filter.function);
+
     // Display 1 is not covered: its camera draws.
     SetDisplayActiveQuery([](int32_t) { return true; });
     near.SetTargetDisplay(1);
-    near.GetCommandBuffers().Clear(kCameraEventForwardOpaqueStart);
     renderable.drawnFor.clear();
     GetCameraManager()->RenderCameras(1);
     EXPECT_EQ(renderable.drawnFor, (std::vector<std::string>{"Near"}));
