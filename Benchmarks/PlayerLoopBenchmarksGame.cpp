@@ -17,6 +17,7 @@
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Benchmarks/GameDataFolder.h"
 #include "Benchmarks/ProcessWakeups.h"
+#include "Benchmarks/TappedBattleEvents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,13 +53,6 @@ constexpr char kFastestToTheFirstTap[] = "touch-down 1 622 508\nrefresh 2\ntouch
                                          "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 154\n"
                                          "touch-down 1 622 508\nrefresh 2\ntouch-up 1 622 508\nrefresh 2\n"
                                          "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 100\n";
-// A new player's way into the battle at a generous pace: the notice's confirm button, the world
-// map's play button.
-constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
-                                  "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
-// In the battle the guide's intro runs its course and its welcome dialog waits for its confirm
-// button, which holds every tap until then.
-constexpr char kThroughTheWelcome[] = "refresh 200\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n";
 // A verbose run's line for every tap that hit the enemy.
 constexpr char kTapHit[] = "Stage run: a tap hit for ";
 // The battle (or the empty scene) from frame 301 to frame 600 is measured, in the player's windows
@@ -357,15 +351,6 @@ void FrameCpu(benchmark::State& state, const std::string& data, const std::strin
     }
 }
 
-// Taps on the enemy once the welcome dialog is confirmed, through the last measured frame.
-std::string BattleTaps()
-{
-    std::string events = std::string(kIntoTheBattle) + kThroughTheWelcome;
-    for (int tap = 0; tap < 240; ++tap)
-        events += "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 2\n";
-    return events + "refresh 600\n";
-}
-
 void BM_GameStartUpToTheBattle(benchmark::State& state)
 {
     StartUp(state, GameData(), kFastestToTheFirstTap, 200, kTapHit, " -verbose", kStartUpPhases);
@@ -381,7 +366,7 @@ BENCHMARK(BM_EmptySceneStartUpBaseline)->Iterations(1)->UseManualTime()->Unit(be
 
 void BM_BattleFrameCpu(benchmark::State& state)
 {
-    FrameCpu(state, GameData(), BattleTaps(), true);
+    FrameCpu(state, GameData(), TappedBattleEvents(), true);
 }
 BENCHMARK(BM_BattleFrameCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
