@@ -1,8 +1,8 @@
 // The player program: the shell's process entry with the engine's entry points, in a window when a
 // display exists and the run is interactive, else headless. Prints, last, the frames run, the
 // objects the first scene loaded, the wall time and the script allocations of the last frame; in a
-// run of more than 120 frames (or an endless headless one), a progress line every 60 frames (with the CPU
-// time a frame).
+// run of more than 120 frames or an endless headless one, a progress line every 60 frames (with the
+// CPU time a frame).
 
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/Kestrum/HostRenderingAPIProbe.h"
@@ -157,9 +157,9 @@ private:
             std::fprintf(stderr, "kestrum-player: cannot write the screenshot %s\n", m_ScreenshotPath.c_str());
     }
 
-    // Every 60 frames, for a person watching a long run: the frame, the frame
-    // rate and the CPU time a frame (every thread of the process, the driver's included) over the
-    // last 60 frames, and the engine objects alive.
+    // Every 60 frames, for a person watching a long run: the frame, the frame rate and the CPU time
+    // a frame (every thread of the process, the driver's included) over the last 60 frames, and the
+    // engine objects alive.
     void PrintProgress()
     {
         const double now = GetMonotonicSeconds();
