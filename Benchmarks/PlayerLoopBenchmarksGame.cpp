@@ -16,6 +16,7 @@
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Benchmarks/GameDataFolder.h"
+#include "Benchmarks/PlayerLoopGameRuns.h"
 #include "Benchmarks/ProcessWakeups.h"
 #include "Benchmarks/TappedBattleEvents.h"
 
@@ -66,6 +67,8 @@ constexpr int kFirstMeasuredWindowEnd = 360;
 constexpr int kLastMeasuredFrame = 600;
 constexpr char kCpuBefore[] = " fps, ";
 constexpr char kCpuAfter[] = " ms CPU a frame";
+// A player asked for a window that it cannot open runs headless after this line.
+constexpr char kNoWindow[] = "kestrum-player: no window (";
 
 // A folder of its own, removed at the end of the program.
 struct Folders
@@ -175,11 +178,11 @@ double ProcessCpuSeconds(pid_t process)
     return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Starts the player headless on the data with the events as a new player (no saved preferences),
-// reads its output until the marker or its end, then ends it.
+// Starts the player headless (or windowed) on the data with the events as a new player (no saved
+// preferences), reads its output until the marker or its end, then ends it.
 PlayerRun RunPlayer(const std::string& data, const std::string& events, long frames, const std::string& marker,
                     const std::string& options = std::string(),
-                    const std::vector<Milestone>& milestones = std::vector<Milestone>())
+                    const std::vector<Milestone>& milestones = std::vector<Milestone>(), bool windowed = false)
 {
     PlayerRun run;
     run.cpuSecondsToMilestones.assign(milestones.size(), -1.0);
@@ -188,8 +191,9 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
     std::ofstream(eventsPath) << events;
     Run("rm -rf '" + Work().root + "/config'");
     const std::string command = "exec env LP_NUM_THREADS=2 XDG_CONFIG_HOME='" + Work().root + "/config' " +
-                                KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -headless -frames " +
-                                std::to_string(frames) + " -events '" + eventsPath + "'" + options + " 2>&1";
+                                KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + (windowed ? "'" : "' -headless") +
+                                " -frames " + std::to_string(frames) + " -events '" + eventsPath + "'" + options +
+                                " 2>&1";
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return run;
@@ -316,7 +320,8 @@ size_t CountLines(const std::string& output, const std::string& start)
 }
 
 // tapsMustHit: the run plays the game, whose measured frames are only a player's when its taps hit.
-void FrameCpu(benchmark::State& state, const std::string& data, const std::string& events, bool tapsMustHit)
+void FrameCpu(benchmark::State& state, const std::string& data, const std::string& events, bool tapsMustHit,
+              bool windowed)
 {
     if (data.empty())
     {
@@ -331,7 +336,12 @@ void FrameCpu(benchmark::State& state, const std::string& data, const std::strin
     {
         const PlayerRun run =
             RunPlayer(data, events, kLastMeasuredFrame + kFramesAWindow,
-                      kProgressLine + std::to_string(kLastMeasuredFrame) + ", ", " -verbose", measuring);
+                      kProgressLine + std::to_string(kLastMeasuredFrame) + ", ", " -verbose", measuring, windowed);
+        if (windowed && run.output.find(kNoWindow) != std::string::npos)
+        {
+            state.SkipWithError(("the player opened no window:\n" + run.output).c_str());
+            return;
+        }
         const double seconds = ReportedFrameCpu(run.output);
         if (seconds < 0.0)
         {
