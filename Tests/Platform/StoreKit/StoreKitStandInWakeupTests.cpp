@@ -1,0 +1,82 @@
+// The store's worker thread sleeps while nothing is due: a scripted run asks it every frame whether
+// it is idle, and an idle worker must not be woken to answer.
+
+#include "Platform/StoreKit/StoreKitStandIn.h"
+#include "Tests/Support/ThreadSwitchCounts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+
+using namespace kestrum::test;
+
+namespace
+{
+storekit::StoreKitStandIn& WakeupTestStore()
+{
+    return storekit::StoreKitStandIn::Get();
+}
+
+std::set<int> ThreadIDsNow()
+{
+    std::set<int> ids;
+    for (const ThreadSwitchCount& thread : ReadThreadSwitchCounts(0))
+        ids.insert(thread.threadID);
+    return ids;
+}
+
+long SleepsOfThread(int threadID)
+{
+    for (const ThreadSwitchCount& thread : ReadThreadSwitchCounts(0))
+        if (thread.threadID == threadID)
+            return thread.voluntary;
+    return -1;
+}
+
+class StoreKitStandInWakeupTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { WakeupTestStore().Reset(); }
+};
+}
+
+TEST_F(StoreKitStandInWakeupTest, WaitingForAnIdleWorkerLeavesItAsleepAndADueTaskStillRuns)
+{
+    std::atomic<double> now{0.0};
+    WakeupTestStore().Reset();
+    WakeupTestStore().SetClock([&now] { return now.load(); });
+    const std::set<int> before = ThreadIDsNow();
+    std::atomic<int> ran{0};
+    WakeupTestStore().DispatchAfter(0, [&ran] { ++ran; });
+    WakeupTestStore().WaitIdle();
+    ASSERT_EQ(ran.load(), 1);
+    std::set<int> started;
+    for (int id : ThreadIDsNow())
+        if (before.count(id) == 0)
+            started.insert(id);
+    ASSERT_EQ(started.size(), 1u) << "the store's worker";
+    const int worker = *started.begin();
+
+    const long sleepsBefore = SleepsOfThread(worker);
+    // Frames come milliseconds apart: a worker woken by one wait is back asleep before the next.
+    for (int frame = 0; frame < 50; ++frame)
+    {
+        WakeupTestStore().WaitIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const long sleepsAfter = SleepsOfThread(worker);
+    // The worker may finish going to sleep meanwhile; each woken look would be one more.
+    EXPECT_LE(sleepsAfter - sleepsBefore, 2) << "woken by waits that found it idle";
+
+    // A task that comes due by a clock moving without telling is still run before the wait returns.
+    WakeupTestStore().DispatchAfter(1.0, [&ran] { ++ran; });
+    WakeupTestStore().WaitIdle();
+    EXPECT_EQ(ran.load(), 1);
+    now = 2.0;
+    WakeupTestStore().WaitIdle();
+    EXPECT_EQ(ran.load(), 2);
+}
