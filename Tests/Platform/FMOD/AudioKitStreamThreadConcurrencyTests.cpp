@@ -86,6 +86,8 @@ protected:
         ASSERT_EQ(m_System->setDSPBufferSize(8192, 2), akit::kOk);
         ASSERT_EQ(m_System->setFileSystem(StreamTestOpen, StreamTestClose, StreamTestRead, StreamTestSeek, -1),
                   akit::kOk);
+        // A runtime's own helper thread may start with the process's first thread: not the kit's.
+        std::thread([] {}).join();
         const std::set<int> before = KitThreadTestIDs();
         m_Started = std::chrono::steady_clock::now();
         ASSERT_EQ(m_System->init(8, 0, nullptr), akit::kOk);

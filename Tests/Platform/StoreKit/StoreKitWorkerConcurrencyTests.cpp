@@ -5,11 +5,10 @@
 #include "Tests/Support/ThreadSwitchCounts.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <set>
 #include <thread>
 
 using namespace kestrum::test;
@@ -19,14 +18,6 @@ namespace
 storekit::StoreKitStandIn& WakeupTestStore()
 {
     return storekit::StoreKitStandIn::Get();
-}
-
-std::set<int> ThreadIDsNow()
-{
-    std::set<int> ids;
-    for (const ThreadSwitchCount& thread : ReadThreadSwitchCounts(0))
-        ids.insert(thread.threadID);
-    return ids;
 }
 
 long SleepsOfThread(int threadID)
@@ -49,26 +40,24 @@ TEST_F(StoreKitStandInWakeupTest, WaitingForAnIdleWorkerLeavesItAsleepAndADueTas
     std::atomic<double> now{0.0};
     WakeupTestStore().Reset();
     WakeupTestStore().SetClock([&now] { return now.load(); });
-    const std::set<int> before = ThreadIDsNow();
     std::atomic<int> ran{0};
-    WakeupTestStore().DispatchAfter(0, [&ran] { ++ran; });
+    std::atomic<int> worker{0};
+    WakeupTestStore().DispatchAfter(0, [&ran, &worker] {
+        worker = static_cast<int>(gettid());
+        ++ran;
+    });
     WakeupTestStore().WaitIdle();
     ASSERT_EQ(ran.load(), 1);
-    std::set<int> started;
-    for (int id : ThreadIDsNow())
-        if (before.count(id) == 0)
-            started.insert(id);
-    ASSERT_EQ(started.size(), 1u) << "the store's worker";
-    const int worker = *started.begin();
+    ASSERT_GT(worker.load(), 0);
 
-    const long sleepsBefore = SleepsOfThread(worker);
+    const long sleepsBefore = SleepsOfThread(worker.load());
     // Frames come milliseconds apart: a worker woken by one wait is back asleep before the next.
     for (int frame = 0; frame < 50; ++frame)
     {
         WakeupTestStore().WaitIdle();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    const long sleepsAfter = SleepsOfThread(worker);
+    const long sleepsAfter = SleepsOfThread(worker.load());
     // The worker may finish going to sleep meanwhile; each woken look would be one more.
     EXPECT_LE(sleepsAfter - sleepsBefore, 2) << "woken by waits that found it idle";
 
