@@ -17,6 +17,9 @@
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Serialization/Files/SerializedFile.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Serialization/Resources/GlobalManagers.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/LoadedDataFolder.h"
@@ -216,6 +219,43 @@ TEST(AssetBundleBuildDeathTest, ABundlesClipKeepsItsSamplesInTheBundleAndBundles
     ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
     EXPECT_FALSE(Exists(built.dataFolder + "/CAB-sounds.resS")) << "the samples are kept out of the data folder";
     ExpectHoldsInChildProcess(CheckSounds, built.dataFolder, "the bundles hold");
+}
+
+// The player's own files are read by the classes that wrote them and carry no field layouts; a
+// bundle's file keeps its layouts for players built later. The failures, one a line.
+std::string CheckStoredLayouts(const std::string& dataFolder)
+{
+    LoadedDataFolder player(dataFolder);
+    if (!player.Started())
+        return "the player did not start on the data folder";
+    std::string error;
+    AssetBundle* bundle = LoadBundle(dataFolder, "heroes", error);
+    if (bundle == nullptr)
+        return error;
+    std::ostringstream failures;
+    PersistentManager& manager = *GetPersistentManager();
+    manager.Lock();
+    const std::pair<const char*, bool> files[] = {
+        {"level0", false}, {kGlobalManagersFileName, false}, {"archive:/CAB-heroes/CAB-heroes", true}};
+    for (const auto& [path, layouts] : files)
+    {
+        const SerializedFile* file = manager.GetSerializedFileAtPath(path);
+        if (file == nullptr)
+            failures << path << " does not open\n";
+        else if (file->HasTypeTrees() != layouts)
+            failures << path << (layouts ? " lacks" : " carries") << " field layouts\n";
+    }
+    manager.Unlock();
+    bundle->Unload(true);
+    return failures.str();
+}
+
+TEST(AssetBundleBuildDeathTest, ThePlayersOwnFilesCarryNoFieldLayoutsAndABundlesFileKeepsThem)
+{
+    TemporaryFolder folder;
+    const Built built = BuildHeroes(folder);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    ExpectHoldsInChildProcess(CheckStoredLayouts, built.dataFolder, "the layouts are where they belong");
 }
 
 TEST(AssetBundleBuildTest, TheSameDescriptionBuildsTheSameBundleBytes)
