@@ -97,8 +97,9 @@ std::vector<std::string> DependenciesOf(const AssetBundle& bundle)
     return names;
 }
 
-// Reads the bundle's assets back; the failures, one a line.
-std::string CheckHeroes(const std::string& dataFolder)
+// The player started on the data folder with the bundle "heroes" loaded: the check's failures (one a
+// line), or why the bundle is not there. The bundle is unloaded after the check.
+std::string CheckWithHeroesLoaded(const std::string& dataFolder, std::string (*check)(AssetBundle* bundle))
 {
     LoadedDataFolder player(dataFolder);
     if (!player.Started())
@@ -107,7 +108,14 @@ std::string CheckHeroes(const std::string& dataFolder)
     AssetBundle* bundle = LoadBundle(dataFolder, "heroes", error);
     if (bundle == nullptr)
         return error;
+    const std::string failures = check(bundle);
+    bundle->Unload(true);
+    return failures;
+}
 
+// Reads the bundle's assets back.
+std::string HeroesFailures(AssetBundle* bundle)
+{
     std::ostringstream failures;
     if (std::string(bundle->m_AssetBundleName.GetText()) != "heroes" || bundle->m_Container.size() != 4)
         failures << "the bundle is not \"heroes\" with four assets\n";
@@ -138,8 +146,12 @@ std::string CheckHeroes(const std::string& dataFolder)
         failures << "the sprite's preload run lacks its texture\n";
     if (AssetNamed<Object>(*bundle, "Nobody") != nullptr)
         failures << "a name the bundle does not hold gives an asset\n";
-    bundle->Unload(true);
     return failures.str();
+}
+
+std::string CheckHeroes(const std::string& dataFolder)
+{
+    return CheckWithHeroesLoaded(dataFolder, HeroesFailures);
 }
 
 TEST(AssetBundleBuildDeathTest, ABuiltBundleLoadsThroughTheBundleLoaderAndGivesItsAssetsByName)
@@ -222,16 +234,9 @@ TEST(AssetBundleBuildDeathTest, ABundlesClipKeepsItsSamplesInTheBundleAndBundles
 }
 
 // The player's own files are read by the classes that wrote them and carry no field layouts; a
-// bundle's file keeps its layouts for players built later. The failures, one a line.
-std::string CheckStoredLayouts(const std::string& dataFolder)
+// bundle's file keeps its layouts for players built later.
+std::string StoredLayoutFailures(AssetBundle*)
 {
-    LoadedDataFolder player(dataFolder);
-    if (!player.Started())
-        return "the player did not start on the data folder";
-    std::string error;
-    AssetBundle* bundle = LoadBundle(dataFolder, "heroes", error);
-    if (bundle == nullptr)
-        return error;
     std::ostringstream failures;
     PersistentManager& manager = *GetPersistentManager();
     manager.Lock();
@@ -246,8 +251,12 @@ std::string CheckStoredLayouts(const std::string& dataFolder)
             failures << path << (layouts ? " lacks" : " carries") << " field layouts\n";
     }
     manager.Unlock();
-    bundle->Unload(true);
     return failures.str();
+}
+
+std::string CheckStoredLayouts(const std::string& dataFolder)
+{
+    return CheckWithHeroesLoaded(dataFolder, StoredLayoutFailures);
 }
 
 TEST(AssetBundleBuildDeathTest, ThePlayersOwnFilesCarryNoFieldLayoutsAndABundlesFileKeepsThem)
