@@ -16,6 +16,7 @@
 // or no tap hit the enemy. The benchmark's time is that of the measuring runs and means nothing.
 
 #include "Benchmarks/GameDataFolder.h"
+#include "Benchmarks/TappedBattleEvents.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 
@@ -35,15 +36,6 @@
 
 namespace battle_pixels_benchmarks
 {
-// As the battle frame benchmark plays it: the notice tapped away, the world map's play button,
-// the guide's welcome dialog confirmed, then a tap on the enemy every other frame (the events count
-// display refreshes, two to a frame).
-constexpr char kIntoTheTappedBattle[] =
-    "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
-    "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n"
-    "refresh 200\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n";
-constexpr char kTapOnTheEnemy[] = "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 2\n";
-constexpr int kTaps = 240;
 // Frames 310, 320 ... 600: within the frame benchmark's measured frames 301 to 600.
 constexpr long kFirstSampledFrame = 310;
 constexpr long kLastSampledFrame = 600;
@@ -69,10 +61,7 @@ constexpr char kKeepingProgram[] = "#extension GL_EXT_shader_framebuffer_fetch :
 // given: the shot of frame F is <folder>/F.png.
 std::string BattleEvents(const std::string& shots)
 {
-    std::string taps;
-    for (int tap = 0; tap < kTaps; ++tap)
-        taps += kTapOnTheEnemy;
-    std::istringstream lines(kIntoTheTappedBattle + taps + "refresh 600\n");
+    std::istringstream lines(TappedBattleEvents());
     std::string events;
     long refreshes = 0;
     long frame = kFirstSampledFrame;

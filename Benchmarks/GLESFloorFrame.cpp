@@ -52,6 +52,7 @@ enum TextureIndex
     kBadgeTexture,
     kMarkerTexture,
     kGuideTexture,
+    kBurstTexture,
     kTextureCount,
 };
 
@@ -77,6 +78,7 @@ constexpr Colour kSkyBottom{134, 178, 227, 255};
 constexpr Colour kSoil{90, 61, 38, 255};
 constexpr Colour kHealthBar{220, 40, 40, 191};
 constexpr Colour kSpriteBody{230, 90, 60, 255};
+constexpr Colour kHintDim{0, 0, 0, 153};
 
 // A sprite or label drawn where the battle frame draws it, covering the pixels it changes there: its
 // bounding box's width and as many rows as those pixels fill.
@@ -119,6 +121,9 @@ std::vector<Draw> BattleDraws()
                                               {468, 370, 90, 5860},
                                               {486, 392, 51, 1545}})
         draws.push_back({DrawKind::kBlendedTextured, {Covering(x, y, width, pixels)}, kEnemyBodyTexture});
+    // Every tap bursts at the same point of the enemy, so the live bursts' sparks and flashes stack
+    // there: on average as many fragments as a dozen soft dots of 126 x 127 pixels drawn one on another.
+    draws.push_back({DrawKind::kBlendedTextured, std::vector<Rect>(12, Rect{449, 357, 126, 127}), kBurstTexture});
     const Draw interface[] = {
         {DrawKind::kBlendedTextured, {Covering(24, 500, 976, 144842)}, kInterfaceAtlasTexture},
         {DrawKind::kBlendedColoured, {{302, 48, 420, 32}}, kHillsTexture, kHealthBar, kHealthBar},
@@ -133,6 +138,21 @@ std::vector<Draw> BattleDraws()
     };
     draws.insert(draws.end(), std::begin(interface), std::end(interface));
     return draws;
+}
+
+// Once taps earn coins the guide's tip dims the screen around its holes, in about one measured frame
+// of five: drawn after the interface in every fifth frame. With it and the bursts the floor shades,
+// on average, the fragments that the tapped battle's measured frames shade (counted by
+// Benchmarks/BattlePixelsBenchmarks.cpp: 1.11 million a frame).
+constexpr int kFramesADim = 5;
+const Draw kHintDimDraw{DrawKind::kBlendedColoured, {{0, 0, kWidth, 635}}, kHillsTexture, kHintDim, kHintDim};
+
+int64_t PixelsOf(const Draw& draw)
+{
+    int64_t pixels = 0;
+    for (const Rect& rect : draw.rects)
+        pixels += static_cast<int64_t>(rect.width) * rect.height;
+    return pixels;
 }
 
 bool IsTextured(DrawKind kind)
@@ -180,7 +200,7 @@ std::vector<Colour> TextureTexels(TextureIndex index, int size)
                 const double edge = size * (0.3 + 0.15 * std::sin(x * 6.2831853 / (size / 2.0)));
                 texel = y < edge ? kSkyBottom : Colour{60, static_cast<uint8_t>(130 + (x + y) % 40), 70, 255};
             }
-            else if (index < kInterfaceAtlasTexture)
+            else if (index < kInterfaceAtlasTexture || index == kBurstTexture)
             {
                 const double dx = x + 0.5 - size / 2.0;
                 const double dy = y + 0.5 - size / 2.0;
@@ -380,17 +400,17 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
-    const std::vector<Draw> draws = BattleDraws();
+    std::vector<Draw> draws = BattleDraws();
+    draws.push_back(kHintDimDraw);
     std::vector<Vertex> vertices;
     for (const Draw& draw : draws)
     {
         for (const Rect& rect : draw.rects)
-        {
             AppendQuad(vertices, rect, draw.top, draw.bottom);
-            run.pixelsAFrame += static_cast<int64_t>(rect.width) * rect.height;
-        }
+        run.pixelsAFrame += PixelsOf(draw);
     }
-    run.draws = static_cast<int>(draws.size());
+    run.pixelsAFrame -= PixelsOf(kHintDimDraw) * (kFramesADim - 1) / kFramesADim;
+    run.draws = static_cast<int>(draws.size()) - 1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     glGenVertexArrays(1, &vertexArray);
@@ -409,11 +429,13 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(kClear.r / 255.0f, kClear.g / 255.0f, kClear.b / 255.0f, 1.0f);
 
-    auto drawFrame = [&] {
+    // The dim is the last draw, drawn only when asked for.
+    auto drawFrame = [&](bool dimmed) {
         glClear(GL_COLOR_BUFFER_BIT);
         GLint first = 0;
-        for (const Draw& draw : draws)
+        for (size_t index = 0; index < draws.size() - (dimmed ? 0 : 1); ++index)
         {
+            const Draw& draw = draws[index];
             if (IsBlended(draw.kind))
                 glEnable(GL_BLEND);
             else
@@ -427,14 +449,18 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
         }
         glFlush();
     };
+    const auto dimmedFrame = [](int frame) { return frame % kFramesADim == kFramesADim - 1; };
     for (int frame = 0; frame < warmUpFrames; ++frame)
-        drawFrame();
+        drawFrame(dimmedFrame(frame));
     glFinish();
     const double start = ProcessCpuSeconds();
     for (int frame = 0; frame < measuredFrames; ++frame)
-        drawFrame();
+        drawFrame(dimmedFrame(frame));
     glFinish();
     run.cpuSecondsAFrame = measuredFrames > 0 ? (ProcessCpuSeconds() - start) / measuredFrames : 0.0;
+    // The picture is checked on a frame without the dim, which would darken every probe.
+    drawFrame(false);
+    glFinish();
 
     run.error = CheckPicture();
     if (run.error.empty() && glGetError() != GL_NO_ERROR)

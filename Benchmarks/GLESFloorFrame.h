@@ -7,7 +7,8 @@
 // context and an off-screen colour framebuffer of the player's headless size, then every frame one
 // clear and the battle's draws in its order, kinds and pixel counts (vertex-coloured bands, sprites,
 // an opaque band of hills, the interface's textured batches and untextured bars), each with the
-// texture it switches to. The geometry and textures are made once; a frame is only the clear, the
+// texture it switches to, with the taps' stacked bursts and, one frame in five, the guide tip's dim,
+// so that a frame shades on average what the tapped battle's measured frames shade. The geometry and textures are made once; a frame is only the clear, the
 // draws and a flush, so its CPU time is the floor under the engine's frame of the same picture on
 // the same driver.
 
@@ -18,7 +19,8 @@ struct GLESFloorFrameRun
     std::string error;
     // The process's CPU time (every thread, the driver's included) a measured frame, in seconds.
     double cpuSecondsAFrame = 0.0;
-    // The pixels a frame's draws cover (the clear not counted) and the draws that cover them.
+    // The pixels a frame's draws cover on average (the clear not counted) and the draws of a frame
+    // without the dim.
     int64_t pixelsAFrame = 0;
     int draws = 0;
 };

@@ -16,7 +16,9 @@
 
 #include "Benchmarks/BenchmarkRatios.h"
 #include "Benchmarks/GameDataFolder.h"
+#include "Benchmarks/PlayerLoopGameRuns.h"
 #include "Benchmarks/ProcessWakeups.h"
+#include "Benchmarks/TappedBattleEvents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,13 +54,6 @@ constexpr char kFastestToTheFirstTap[] = "touch-down 1 622 508\nrefresh 2\ntouch
                                          "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 154\n"
                                          "touch-down 1 622 508\nrefresh 2\ntouch-up 1 622 508\nrefresh 2\n"
                                          "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 100\n";
-// A new player's way into the battle at a generous pace: the notice's confirm button, the world
-// map's play button.
-constexpr char kIntoTheBattle[] = "refresh 30\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 100\n"
-                                  "touch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 100\n";
-// In the battle the guide's intro runs its course and its welcome dialog waits for its confirm
-// button, which holds every tap until then.
-constexpr char kThroughTheWelcome[] = "refresh 200\ntouch-down 1 622 508\nrefresh 10\ntouch-up 1 622 508\nrefresh 30\n";
 // A verbose run's line for every tap that hit the enemy.
 constexpr char kTapHit[] = "Stage run: a tap hit for ";
 // The battle (or the empty scene) from frame 301 to frame 600 is measured, in the player's windows
@@ -72,6 +67,8 @@ constexpr int kFirstMeasuredWindowEnd = 360;
 constexpr int kLastMeasuredFrame = 600;
 constexpr char kCpuBefore[] = " fps, ";
 constexpr char kCpuAfter[] = " ms CPU a frame";
+// A player asked for a window that it cannot open runs headless after this line.
+constexpr char kNoWindow[] = "kestrum-player: no window (";
 
 // A folder of its own, removed at the end of the program.
 struct Folders
@@ -181,11 +178,11 @@ double ProcessCpuSeconds(pid_t process)
     return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Starts the player headless on the data with the events as a new player (no saved preferences),
-// reads its output until the marker or its end, then ends it.
+// Starts the player headless (or windowed) on the data with the events as a new player (no saved
+// preferences), reads its output until the marker or its end, then ends it.
 PlayerRun RunPlayer(const std::string& data, const std::string& events, long frames, const std::string& marker,
                     const std::string& options = std::string(),
-                    const std::vector<Milestone>& milestones = std::vector<Milestone>())
+                    const std::vector<Milestone>& milestones = std::vector<Milestone>(), bool windowed = false)
 {
     PlayerRun run;
     run.cpuSecondsToMilestones.assign(milestones.size(), -1.0);
@@ -194,8 +191,9 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
     std::ofstream(eventsPath) << events;
     Run("rm -rf '" + Work().root + "/config'");
     const std::string command = "exec env LP_NUM_THREADS=2 XDG_CONFIG_HOME='" + Work().root + "/config' " +
-                                KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + "' -headless -frames " +
-                                std::to_string(frames) + " -events '" + eventsPath + "'" + options + " 2>&1";
+                                KESTRUM_PLAYER_PROGRAM + " -dataFolder '" + data + (windowed ? "'" : "' -headless") +
+                                " -frames " + std::to_string(frames) + " -events '" + eventsPath + "'" + options +
+                                " 2>&1";
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return run;
@@ -322,7 +320,8 @@ size_t CountLines(const std::string& output, const std::string& start)
 }
 
 // tapsMustHit: the run plays the game, whose measured frames are only a player's when its taps hit.
-void FrameCpu(benchmark::State& state, const std::string& data, const std::string& events, bool tapsMustHit)
+void FrameCpu(benchmark::State& state, const std::string& data, const std::string& events, bool tapsMustHit,
+              bool windowed)
 {
     if (data.empty())
     {
@@ -337,7 +336,12 @@ void FrameCpu(benchmark::State& state, const std::string& data, const std::strin
     {
         const PlayerRun run =
             RunPlayer(data, events, kLastMeasuredFrame + kFramesAWindow,
-                      kProgressLine + std::to_string(kLastMeasuredFrame) + ", ", " -verbose", measuring);
+                      kProgressLine + std::to_string(kLastMeasuredFrame) + ", ", " -verbose", measuring, windowed);
+        if (windowed && run.output.find(kNoWindow) != std::string::npos)
+        {
+            state.SkipWithError(("the player opened no window:\n" + run.output).c_str());
+            return;
+        }
         const double seconds = ReportedFrameCpu(run.output);
         if (seconds < 0.0)
         {
@@ -357,15 +361,6 @@ void FrameCpu(benchmark::State& state, const std::string& data, const std::strin
     }
 }
 
-// Taps on the enemy once the welcome dialog is confirmed, through the last measured frame.
-std::string BattleTaps()
-{
-    std::string events = std::string(kIntoTheBattle) + kThroughTheWelcome;
-    for (int tap = 0; tap < 240; ++tap)
-        events += "touch-down 1 512 420\nrefresh 2\ntouch-up 1 512 420\nrefresh 2\n";
-    return events + "refresh 600\n";
-}
-
 void BM_GameStartUpToTheBattle(benchmark::State& state)
 {
     StartUp(state, GameData(), kFastestToTheFirstTap, 200, kTapHit, " -verbose", kStartUpPhases);
@@ -381,7 +376,7 @@ BENCHMARK(BM_EmptySceneStartUpBaseline)->Iterations(1)->UseManualTime()->Unit(be
 
 void BM_BattleFrameCpu(benchmark::State& state)
 {
-    FrameCpu(state, GameData(), BattleTaps(), true);
+    FrameCpu(state, GameData(), TappedBattleEvents(), true);
 }
 BENCHMARK(BM_BattleFrameCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -129,7 +129,8 @@ void UpdateManager::Tick()
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (!m_Thread.joinable())
         m_Thread = std::thread([this] { RunUpdateThread(); });
-    if (m_RunInFlight)
+    // With nothing registered a run solves nothing: queuing one would only wake the thread.
+    if (m_RunInFlight || (m_AddedSystems.empty() && m_AddedProbeSets.empty()))
         return;
     m_RunInFlight = true;
     m_Queue.push_back([](UpdateManager& manager) { manager.RunUpdate(); });

@@ -79,7 +79,8 @@ public:
     bool IsBusy() const;
     // True when nothing is queued or running.
     bool IsIdle() const;
-    // Starts the update thread on first use and queues one update run unless one is in flight.
+    // Starts the update thread on first use and queues one update run unless one is in flight or
+    // no system or probe set is registered. Call it on the thread that registers.
     void Tick();
 
     // On the update thread (inside a command): the registered objects, null for an unknown GUID.

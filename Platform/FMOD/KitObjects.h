@@ -262,14 +262,17 @@ struct SystemImpl : System
     std::mutex streamerLock;
     std::condition_variable streamerWake;
     bool streamerStop = false;
+    // Set by a new streaming channel: the stream thread, asleep while nothing streams, looks again.
+    bool streamerKick = false;
 
     int OutputChannels() const { return SpeakerModeChannels(speakerMode); }
     int EffectiveRate() const;
 
     // Mixes one block of interleaved floats at the output's channel count (mixer thread).
     void MixBlock(float* out, unsigned int frames);
-    // Tops up every streaming channel's feed (stream thread, or the caller of Test::Advance).
-    void FillStreams();
+    // Tops up every streaming channel's feed (stream thread, or the caller of Test::Advance); false
+    // when no channel streams.
+    bool FillStreams();
     void StartThreads();
     void StopThreads();
 };

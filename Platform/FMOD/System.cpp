@@ -541,7 +541,13 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
     self->channels.push_back(created);
     created->setChannelGroup(nullptr);
     if (created->feed)
+    {
+        {
+            std::lock_guard<std::mutex> guard(self->streamerLock);
+            self->streamerKick = true;
+        }
         self->streamerWake.notify_one();
+    }
     *channel = created;
     return kOk;
 }
@@ -627,10 +633,16 @@ void SystemImpl::StartThreads()
         std::unique_lock<std::mutex> guard(streamerLock);
         while (!streamerStop)
         {
+            // Cleared before the look, so that a stream started during it wakes the next wait.
+            streamerKick = false;
             guard.unlock();
-            FillStreams();
+            const bool streaming = FillStreams();
             guard.lock();
-            streamerWake.wait_for(guard, std::chrono::milliseconds(5), [this] { return streamerStop; });
+            // While nothing streams there is nothing to top up: sleep until a stream starts.
+            if (streaming)
+                streamerWake.wait_for(guard, std::chrono::milliseconds(5), [this] { return streamerStop; });
+            else
+                streamerWake.wait(guard, [this] { return streamerStop || streamerKick; });
         }
     });
 }
@@ -655,15 +667,20 @@ void SystemImpl::StopThreads()
 
 void FillFeed(StreamFeed& feed, int channels);
 
-void SystemImpl::FillStreams()
+bool SystemImpl::FillStreams()
 {
     // Under the system lock, so that no channel goes away while its feed is filled.
     std::lock_guard<std::recursive_mutex> guard(lock);
+    bool streaming = false;
     for (ChannelImpl* channel : channels)
     {
         if (channel->feed)
+        {
             FillFeed(*channel->feed, channel->sound->format.channels);
+            streaming = true;
+        }
     }
+    return streaming;
 }
 
 namespace

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -50,6 +49,9 @@ constexpr uint32_t kGLFramebuffer = 0x8D40;
 constexpr uint32_t kGLFramebufferBinding = 0x8CA6;
 constexpr uint32_t kGLRGBA = 0x1908;
 constexpr uint32_t kGLUnsignedByte = 0x1401;
+// A band of the frame read back at a time: small enough to stay in a core's second-level cache
+// until it is copied on into the window.
+constexpr size_t kBandBytes = 128 * 1024;
 
 // The calls that read a frame back from the current context; readPixels null when missing.
 struct FrameReadCalls
@@ -275,36 +277,51 @@ bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t he
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    m_FramePixels.resize(rowBytes * static_cast<size_t>(height));
     int32_t previous = 0;
     gl.getIntegerv(kGLFramebufferBinding, &previous);
     gl.bindFramebuffer(kGLFramebuffer, framebuffer);
-    gl.readPixels(0, 0, width, height, kGLRGBA, kGLUnsignedByte, m_FramePixels.data());
-    gl.bindFramebuffer(kGLFramebuffer, static_cast<uint32_t>(previous));
-    if (CopyFrameIntoWindowSurface(m_FramePixels.data(), width, height, windowSurface))
+    bool shown = false;
+    if (CanCopyFrameIntoWindowSurface(width, height, windowSurface) &&
+        (!SDL_MUSTLOCK(windowSurface) || SDL_LockSurface(windowSurface) == 0))
     {
-        if (SDL_UpdateWindowSurface(m_Window) == 0)
-            return true;
-        error = SDL_GetError();
-        return false;
+        // Band by band, so that each band is still in the cache when it is copied on.
+        const int32_t bandRows = std::max<int32_t>(1, static_cast<int32_t>(kBandBytes / rowBytes));
+        m_FramePixels.resize(rowBytes * static_cast<size_t>(std::min(bandRows, height)));
+        for (int32_t firstRow = 0; firstRow < height; firstRow += bandRows)
+        {
+            const int32_t rows = std::min(bandRows, height - firstRow);
+            gl.readPixels(0, firstRow, width, rows, kGLRGBA, kGLUnsignedByte, m_FramePixels.data());
+            CopyFrameRowsIntoWindowSurface(m_FramePixels.data(), firstRow, rows, windowSurface);
+        }
+        if (SDL_MUSTLOCK(windowSurface))
+            SDL_UnlockSurface(windowSurface);
+        shown = SDL_UpdateWindowSurface(m_Window) == 0;
     }
+    else
+    {
+        m_FramePixels.resize(rowBytes * static_cast<size_t>(height));
+        gl.readPixels(0, 0, width, height, kGLRGBA, kGLUnsignedByte, m_FramePixels.data());
+        shown = BlitFrameScaled(width, height, windowSurface) && SDL_UpdateWindowSurface(m_Window) == 0;
+    }
+    gl.bindFramebuffer(kGLFramebuffer, static_cast<uint32_t>(previous));
+    if (!shown)
+        error = SDL_GetError();
+    return shown;
+}
+
+bool SdlHost::BlitFrameScaled(int32_t width, int32_t height, SDL_Surface* windowSurface)
+{
     // GL rows run bottom-up, the window's top-down.
-    std::vector<uint8_t> row(rowBytes);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
     for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
     {
         uint8_t* topRow = m_FramePixels.data() + rowBytes * static_cast<size_t>(top);
-        uint8_t* bottomRow = m_FramePixels.data() + rowBytes * static_cast<size_t>(bottom);
-        memcpy(row.data(), topRow, rowBytes);
-        memcpy(topRow, bottomRow, rowBytes);
-        memcpy(bottomRow, row.data(), rowBytes);
+        std::swap_ranges(topRow, topRow + rowBytes, m_FramePixels.data() + rowBytes * static_cast<size_t>(bottom));
     }
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(m_FramePixels.data(), width, height, 32,
                                                             static_cast<int>(rowBytes), SDL_PIXELFORMAT_RGBA32);
-    const bool shown = frame != nullptr && SDL_BlitScaled(frame, nullptr, windowSurface, nullptr) == 0 &&
-                       SDL_UpdateWindowSurface(m_Window) == 0;
-    if (!shown)
-        error = SDL_GetError();
+    const bool blitted = frame != nullptr && SDL_BlitScaled(frame, nullptr, windowSurface, nullptr) == 0;
     SDL_FreeSurface(frame);
-    return shown;
+    return blitted;
 }
 }

@@ -6,9 +6,13 @@
 
 namespace shell
 {
-// Writes a frame read back from OpenGL ES (RGBA bytes, rows bottom-up) into a window surface of its
-// size whose pixels are native 0xAARRGGBB words, the window systems' usual format, in one pass that
-// flips and swizzles together. False, with nothing written, for any other surface: the general
-// blit serves those. The blit's own conversion after a separate flip took a windowed frame a few ms.
-bool CopyFrameIntoWindowSurface(const uint8_t* pixels, int32_t width, int32_t height, SDL_Surface* surface);
+// Whether a frame of the size can be written straight into the window surface: one of its size
+// whose pixels are native 0xAARRGGBB words, the window systems' usual format. Other surfaces go
+// through the general blit, whose own conversion after a separate flip took a frame a few ms.
+bool CanCopyFrameIntoWindowSurface(int32_t width, int32_t height, const SDL_Surface* surface);
+
+// Writes rows read back from OpenGL ES (RGBA bytes, bottom-up, the first of them the frame's row
+// firstRow counted from the bottom) to their places in such a surface (top-down), flipping and
+// swizzling in one pass. The caller has locked the surface where it must be.
+void CopyFrameRowsIntoWindowSurface(const uint8_t* rows, int32_t firstRow, int32_t rowCount, SDL_Surface* surface);
 }

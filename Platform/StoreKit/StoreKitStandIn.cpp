@@ -221,13 +221,18 @@ void StoreKitStandIn::WorkerLoop()
 void StoreKitStandIn::WaitIdle()
 {
     std::unique_lock<std::mutex> hold(m_Lock);
-    m_Wake.notify_all();
-    m_Idle.wait(hold, [this] {
+    const auto idle = [this] {
         if (m_Running)
             return false;
         const double now = NowLocked();
         return std::none_of(m_Scheduled.begin(), m_Scheduled.end(), [now](const Scheduled& s) { return s.due <= now; });
-    });
+    };
+    // A scripted run waits every frame: an idle worker is left asleep rather than woken to look.
+    if (idle())
+        return;
+    // A task came due by a clock that moved without telling: the worker looks at once.
+    m_Wake.notify_all();
+    m_Idle.wait(hold, idle);
 }
 
 std::optional<Product> StoreKitStandIn::FindProductLocked(const std::string& identifier) const

@@ -17,6 +17,9 @@
 #include "Runtime/Rendering/Sprite.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
+#include "Runtime/Serialization/Files/SerializedFile.h"
+#include "Runtime/Serialization/Persistence/PersistentManager.h"
+#include "Runtime/Serialization/Resources/GlobalManagers.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/LoadedDataFolder.h"
@@ -94,8 +97,9 @@ std::vector<std::string> DependenciesOf(const AssetBundle& bundle)
     return names;
 }
 
-// Reads the bundle's assets back; the failures, one a line.
-std::string CheckHeroes(const std::string& dataFolder)
+// The player started on the data folder with the bundle "heroes" loaded: the check's failures (one a
+// line), or why the bundle is not there. The bundle is unloaded after the check.
+std::string CheckWithHeroesLoaded(const std::string& dataFolder, std::string (*check)(AssetBundle* bundle))
 {
     LoadedDataFolder player(dataFolder);
     if (!player.Started())
@@ -104,7 +108,14 @@ std::string CheckHeroes(const std::string& dataFolder)
     AssetBundle* bundle = LoadBundle(dataFolder, "heroes", error);
     if (bundle == nullptr)
         return error;
+    const std::string failures = check(bundle);
+    bundle->Unload(true);
+    return failures;
+}
 
+// Reads the bundle's assets back.
+std::string HeroesFailures(AssetBundle* bundle)
+{
     std::ostringstream failures;
     if (std::string(bundle->m_AssetBundleName.GetText()) != "heroes" || bundle->m_Container.size() != 4)
         failures << "the bundle is not \"heroes\" with four assets\n";
@@ -135,8 +146,12 @@ std::string CheckHeroes(const std::string& dataFolder)
         failures << "the sprite's preload run lacks its texture\n";
     if (AssetNamed<Object>(*bundle, "Nobody") != nullptr)
         failures << "a name the bundle does not hold gives an asset\n";
-    bundle->Unload(true);
     return failures.str();
+}
+
+std::string CheckHeroes(const std::string& dataFolder)
+{
+    return CheckWithHeroesLoaded(dataFolder, HeroesFailures);
 }
 
 TEST(AssetBundleBuildDeathTest, ABuiltBundleLoadsThroughTheBundleLoaderAndGivesItsAssetsByName)
@@ -216,6 +231,40 @@ TEST(AssetBundleBuildDeathTest, ABundlesClipKeepsItsSamplesInTheBundleAndBundles
     ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
     EXPECT_FALSE(Exists(built.dataFolder + "/CAB-sounds.resS")) << "the samples are kept out of the data folder";
     ExpectHoldsInChildProcess(CheckSounds, built.dataFolder, "the bundles hold");
+}
+
+// The player's own files are read by the classes that wrote them and carry no field layouts; a
+// bundle's file keeps its layouts for players built later.
+std::string StoredLayoutFailures(AssetBundle*)
+{
+    std::ostringstream failures;
+    PersistentManager& manager = *GetPersistentManager();
+    manager.Lock();
+    const std::pair<const char*, bool> files[] = {
+        {"level0", false}, {kGlobalManagersFileName, false}, {"archive:/CAB-heroes/CAB-heroes", true}};
+    for (const auto& [path, layouts] : files)
+    {
+        const SerializedFile* file = manager.GetSerializedFileAtPath(path);
+        if (file == nullptr)
+            failures << path << " does not open\n";
+        else if (file->HasTypeTrees() != layouts)
+            failures << path << (layouts ? " lacks" : " carries") << " field layouts\n";
+    }
+    manager.Unlock();
+    return failures.str();
+}
+
+std::string CheckStoredLayouts(const std::string& dataFolder)
+{
+    return CheckWithHeroesLoaded(dataFolder, StoredLayoutFailures);
+}
+
+TEST(AssetBundleBuildDeathTest, ThePlayersOwnFilesCarryNoFieldLayoutsAndABundlesFileKeepsThem)
+{
+    TemporaryFolder folder;
+    const Built built = BuildHeroes(folder);
+    ASSERT_EQ(built.run.exitStatus, 0) << built.run.errors;
+    ExpectHoldsInChildProcess(CheckStoredLayouts, built.dataFolder, "the layouts are where they belong");
 }
 
 TEST(AssetBundleBuildTest, TheSameDescriptionBuildsTheSameBundleBytes)

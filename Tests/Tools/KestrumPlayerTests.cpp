@@ -355,6 +355,44 @@ TEST(KestrumPlayerTest, AnInteractiveRunOpensAWindowWhereADisplayExists)
     EXPECT_EQ(run.output.find("ERROR: LeakSanitizer"), std::string::npos) << run.output;
 }
 
+// A scripted run of a given length in a window runs the headless run's frames, on the script's
+// clock, and prints the same progress lines, so that the two can be compared frame for frame. The
+// scene's walker and squares move with the clock: on the wall clock the last frames differ.
+TEST(KestrumPlayerTest, AScriptedWindowedRunDrawsTheHeadlessRunsFramesAndPrintsItsProgress)
+{
+    TemporaryFolder folder;
+    const std::string data =
+        BuildDataFolder(folder, std::string(KESTRUM_SAMPLES_DIR) + "/Animation/animation-drivers-scene.json");
+    const std::string events = WriteEventScript(folder, "events.txt", "refresh 300\n");
+    RGBA8Image frames[2];
+    const char* const hosts[] = {"-headless", ""};
+    for (int host = 0; host < 2; ++host)
+    {
+        SCOPED_TRACE(host == 0 ? "headless" : "windowed");
+        const std::string path = folder.Path() + "/last-" + std::to_string(host) + ".png";
+        const ProgramRun run = RunPlayer(
+            data, std::string(hosts[host]) + " -frames 130 -events '" + events + "' -screenshot '" + path + "'",
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+        if (run.output.find("kestrum-player: no window (") != std::string::npos)
+            GTEST_SKIP() << "SDL cannot open its off-screen video driver here: " << run.output;
+        if (run.output.find("No graphics device") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_NE(FindInOrder(run.output, {"kestrum-player: frame 60, ", " ms CPU a frame, ",
+                                           "kestrum-player: frame 120, ", "kestrum-player: 130 frames run, "}),
+                  std::string::npos)
+            << run.output;
+        ASSERT_TRUE(ReadPNGImage(path, frames[host])) << run.output;
+    }
+    EXPECT_EQ(frames[1].width, frames[0].width);
+    EXPECT_TRUE(frames[1].pixels == frames[0].pixels) << "the window's last frame differs from the headless one";
+
+    // A short windowed run stays quiet.
+    const ProgramRun shortRun = RunPlayer(data, "-frames 3", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(shortRun.exitStatus, 0) << shortRun.output;
+    EXPECT_EQ(shortRun.output.find("kestrum-player: frame "), std::string::npos) << shortRun.output;
+}
+
 TEST(KestrumPlayerTest, TheDataBuilderRefusesAGameObjectWithAnUnknownTag)
 {
     TemporaryFolder folder;

@@ -104,6 +104,10 @@ bool DataFolderWriter::SerializeFile(const char* fileName, std::vector<uint8_t>&
 {
     m_Names.BeginFile(fileName);
     SerializedFileWriter writer;
+    // The player reads its own data with the classes that wrote it, so the plain streamed read fits
+    // and stored layouts would only send every object through the converting read. A bundle keeps
+    // its layouts: a player built later may load it.
+    writer.SetTypeTreesEnabled(IsSealed(fileName));
     // Script behaviours lay out their fields by script, so each script has a type of its own.
     std::map<std::pair<int32_t, int32_t>, int32_t> typeKeys;
     int32_t scriptTypes = 0;

@@ -1,7 +1,8 @@
 // The player program: the shell's process entry with the engine's entry points, in a window when a
 // display exists and the run is interactive, else headless. Prints, last, the frames run, the
 // objects the first scene loaded, the wall time and the script allocations of the last frame; in a
-// headless run of more than 120 frames, a progress line every 60 frames (with the CPU time a frame).
+// run of more than 120 frames or an endless headless one, a progress line every 60 frames (with the
+// CPU time a frame).
 
 #include "Classes/Kestrum/EnginePlayerEntryPoints.h"
 #include "Classes/Kestrum/HostRenderingAPIProbe.h"
@@ -156,9 +157,9 @@ private:
             std::fprintf(stderr, "kestrum-player: cannot write the screenshot %s\n", m_ScreenshotPath.c_str());
     }
 
-    // Every 60 frames, for a person watching a long run without a window: the frame, the frame
-    // rate and the CPU time a frame (every thread of the process, the driver's included) over the
-    // last 60 frames, and the engine objects alive.
+    // Every 60 frames, for a person watching a long run: the frame, the frame rate and the CPU time
+    // a frame (every thread of the process, the driver's included) over the last 60 frames, and the
+    // engine objects alive.
     void PrintProgress()
     {
         const double now = GetMonotonicSeconds();
@@ -305,12 +306,15 @@ int main(int argc, char** argv)
     else
         probe = std::make_unique<HostRenderingAPIProbe>();
 
+    // A window shows an endless run's progress itself; a run of a given length, windowed or not,
+    // prints it, so that the two can be compared frame for frame.
     const bool headless = dynamic_cast<shell::SdlHost*>(host.get()) == nullptr;
     CountingPlayer player(options.frames, options.drawOnlyShots, options.screenshotPath,
-                          headless && (options.frames == 0 || options.frames > kQuietRunFrames));
+                          options.frames == 0 ? headless : options.frames > kQuietRunFrames);
     player.SetDataFolder(options.dataFolder);
-    // A scripted headless run shows the same frames on every run: its time is the script's refreshes.
-    if (headless && !options.eventScript.empty())
+    // A scripted run shows the same frames on every run, in a window too: its time is the script's
+    // refreshes.
+    if (!options.eventScript.empty())
         player.FollowHostClock();
     if (options.startTime >= 0)
     {

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/FileSystems/FileAccessor.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace
@@ -80,9 +81,24 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
     Complete(command, AsyncReadCommand::kFailed);
 }
 
+bool AsyncReadManager::AwaitBriefly(const AsyncReadCommand& command)
+{
+    // A read from the page cache takes tens of microseconds: watching for it costs less than the
+    // sleep and the wake-up, which are most of a small file's open. The watch is bounded, so a slow
+    // disk still finds the caller asleep.
+    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+    for (int checks = 1; command.GetStatus() == AsyncReadCommand::kQueued; ++checks)
+    {
+        __builtin_ia32_pause();
+        if (checks % 32 == 0 && std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+    return true;
+}
+
 void AsyncReadManager::WaitDone(AsyncReadCommand& command)
 {
-    if (command.GetStatus() != AsyncReadCommand::kQueued)
+    if (command.GetStatus() != AsyncReadCommand::kQueued || AwaitBriefly(command))
         return;
     {
         ScopedMutexLock lock(m_Mutex);

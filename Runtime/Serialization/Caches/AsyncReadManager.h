@@ -7,6 +7,7 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 class File;
@@ -68,7 +69,8 @@ public:
 
     // Queues the command (status kQueued). After shutdown has begun it fails at once instead.
     void Request(AsyncReadCommand& command);
-    // Returns when the command is no longer queued (at once when it never was).
+    // Returns when the command is no longer queued (at once when it never was). The caller watches
+    // the command for a moment before it sleeps.
     void WaitDone(AsyncReadCommand& command);
 
 private:
@@ -79,6 +81,11 @@ private:
         uint32_t stamp = 0;
     };
 
+    // How long a waiter watches a queued command before it sleeps on it.
+    static constexpr std::chrono::microseconds kWatchBeforeSleeping{100};
+
+    // True when the command left the queue within the watch.
+    static bool AwaitBriefly(const AsyncReadCommand& command);
     static void* ThreadEntry(void* manager);
     void Run();
     void Process(AsyncReadCommand& command);

@@ -158,6 +158,7 @@ TEST_F(KitUpdateManagerTest, RegistrationRefusesASecondObjectOfAGuidAndRemovalFr
 TEST_F(KitUpdateManagerTest, CommandsRunInOrderOnTheUpdateThreadAndATickQueuesAtMostOneRun)
 {
     FormatSystemManager manager;
+    ASSERT_TRUE(manager.AddSystem(manager.AllocateSystem(&m_Core, &m_Workspace, nullptr, 0)));
     std::vector<int> order;
     std::thread::id mainThread = std::this_thread::get_id();
     manager.Submit([&](UpdateManager&) { order.push_back(0); });
@@ -188,6 +189,33 @@ TEST_F(KitUpdateManagerTest, CommandsRunInOrderOnTheUpdateThreadAndATickQueuesAt
     EXPECT_TRUE(onOtherThread);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(manager.GetCompletedRunCount(), 2u);
+}
+
+// A run over nothing solves nothing: ticks queue none until a system or probe set is registered,
+// and none once the last one is removed, while commands still run on the update thread.
+TEST_F(KitUpdateManagerTest, TicksQueueNoRunWhileNothingIsRegistered)
+{
+    FormatSystemManager manager;
+    for (int frame = 0; frame < 3; ++frame)
+        manager.Tick();
+    manager.Flush();
+    EXPECT_EQ(manager.GetCompletedRunCount(), 0u);
+    EXPECT_FALSE(manager.IsBusy());
+
+    ASSERT_TRUE(manager.AddProbeSet(manager.AllocateProbeSet(&m_ProbeCore, m_ProbePositions, 9, m_ProbeOutput)));
+    manager.Tick();
+    manager.Flush();
+    EXPECT_EQ(manager.GetCompletedRunCount(), 1u);
+
+    bool ranOnUpdateThread = false;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    manager.RemoveProbeSet(m_ProbeCore.probeSetGuid);
+    manager.Submit([&](UpdateManager&) { ranOnUpdateThread = std::this_thread::get_id() != mainThread; });
+    manager.Tick();
+    manager.Flush();
+    EXPECT_EQ(manager.GetCompletedRunCount(), 1u);
+    EXPECT_TRUE(ranOnUpdateThread);
+    EXPECT_EQ(manager.FindProbeSet(m_ProbeCore.probeSetGuid), nullptr);
 }
 
 // Registering a system gives each requested output a texture, on the registering thread; one of

@@ -1,15 +1,17 @@
-// The windowed present's one-pass copy of a read-back frame into the window's pixels.
+// The windowed present's one-pass copy of read-back rows into the window's pixels.
 
 #include "Platform/Shell/WindowFrameCopy.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
 {
-using shell::CopyFrameIntoWindowSurface;
+using shell::CanCopyFrameIntoWindowSurface;
+using shell::CopyFrameRowsIntoWindowSurface;
 
 // A 3 x 2 frame as OpenGL ES reads it back: the bottom row first, RGBA bytes.
 std::vector<uint8_t> FrameReadBack()
@@ -59,7 +61,8 @@ TEST(WindowFrameCopy, WritesTheFrameTopDownAsNativeARGBWords)
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, format);
         ASSERT_NE(surface, nullptr) << SDL_GetError();
         const std::vector<uint8_t> frame = FrameReadBack();
-        ASSERT_TRUE(CopyFrameIntoWindowSurface(frame.data(), 3, 2, surface));
+        ASSERT_TRUE(CanCopyFrameIntoWindowSurface(3, 2, surface));
+        CopyFrameRowsIntoWindowSurface(frame.data(), 0, 2, surface);
         const uint32_t expected[2][3] = {{0xFFFFFFFFu, 0xFF402060u, 0x80F08010u},
                                          {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}};
         for (int y = 0; y < 2; ++y)
@@ -79,6 +82,41 @@ TEST(WindowFrameCopy, WritesTheFrameTopDownAsNativeARGBWords)
     }
 }
 
+// Rows of 13 pixels (three vector stores and a pixel), in a surface whose rows start off the
+// vector alignment, copied in bands of 2, 2 and 1 rows as the present reads them back.
+TEST(WindowFrameCopy, CopiesBandsOfLongRowsToTheirPlaces)
+{
+    constexpr int32_t kWidth = 13;
+    constexpr int32_t kHeight = 5;
+    // Every pixel's bytes differ from every other's: R = 16 y + x, G = 100 + R, B = 200 - R, A = 255 - R.
+    std::vector<uint8_t> frame;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+        {
+            const auto red = static_cast<uint8_t>(16 * y + x);
+            frame.insert(frame.end(), {red, static_cast<uint8_t>(100 + red), static_cast<uint8_t>(200 - red),
+                                       static_cast<uint8_t>(255 - red)});
+        }
+    // A pitch of 13 words: only every fourth row starts on a 16-byte boundary.
+    std::vector<uint32_t> pixels(kWidth * kHeight + 1, 0xDEADBEEFu);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data() + 1, kWidth, kHeight, 32, kWidth * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    ASSERT_TRUE(CanCopyFrameIntoWindowSurface(kWidth, kHeight, surface));
+    const size_t rowBytes = kWidth * 4;
+    for (const auto& [firstRow, rowCount] : {std::pair{0, 2}, std::pair{2, 2}, std::pair{4, 1}})
+        CopyFrameRowsIntoWindowSurface(frame.data() + rowBytes * firstRow, firstRow, rowCount, surface);
+    EXPECT_EQ(pixels[0], 0xDEADBEEFu) << "written before the surface";
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+        {
+            const uint32_t red = 16u * static_cast<uint32_t>(kHeight - 1 - y) + static_cast<uint32_t>(x);
+            const uint32_t expected = ((255u - red) << 24) | (red << 16) | ((100u + red) << 8) | (200u - red);
+            EXPECT_EQ(WordAt(surface, x, y), expected) << x << ", " << y;
+        }
+    SDL_FreeSurface(surface);
+}
+
 TEST(WindowFrameCopy, LeavesSurfacesOfAnotherSizeOrFormatToTheGeneralBlit)
 {
     struct Case
@@ -87,24 +125,22 @@ TEST(WindowFrameCopy, LeavesSurfacesOfAnotherSizeOrFormatToTheGeneralBlit)
         int width;
         int height;
         uint32_t format;
+        bool copiedStraight;
     };
     const Case cases[] = {
-        {"wider", 4, 2, SDL_PIXELFORMAT_ARGB8888},
-        {"taller", 3, 3, SDL_PIXELFORMAT_ARGB8888},
-        {"byte-ordered RGBA", 3, 2, SDL_PIXELFORMAT_RGBA32},
-        {"16-bit", 3, 2, SDL_PIXELFORMAT_RGB565},
+        {"the frame's size, ARGB", 3, 2, SDL_PIXELFORMAT_ARGB8888, true},
+        {"the frame's size, RGB", 3, 2, SDL_PIXELFORMAT_RGB888, true},
+        {"wider", 4, 2, SDL_PIXELFORMAT_ARGB8888, false},
+        {"taller", 3, 3, SDL_PIXELFORMAT_ARGB8888, false},
+        {"byte-ordered RGBA", 3, 2, SDL_PIXELFORMAT_RGBA32, false},
+        {"16-bit", 3, 2, SDL_PIXELFORMAT_RGB565, false},
     };
-    const std::vector<uint8_t> frame = FrameReadBack();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, c.format);
         ASSERT_NE(surface, nullptr) << SDL_GetError();
-        SDL_FillRect(surface, nullptr, 0x12345678u);
-        const std::vector<uint8_t> before(static_cast<uint8_t*>(surface->pixels),
-                                          static_cast<uint8_t*>(surface->pixels) + surface->pitch * surface->h);
-        EXPECT_FALSE(CopyFrameIntoWindowSurface(frame.data(), 3, 2, surface));
-        EXPECT_EQ(memcmp(before.data(), surface->pixels, before.size()), 0) << "written to";
+        EXPECT_EQ(CanCopyFrameIntoWindowSurface(3, 2, surface), c.copiedStraight);
         SDL_FreeSurface(surface);
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -205,6 +206,37 @@ TEST_F(AsyncReadManagerTest, AFailedOpenLeavesItsSlotFree)
     EXPECT_EQ(console.Count("Could not open file fake:/a for read"), 1);
     EXPECT_EQ(ReadNow(command, "fake:/a", &byte, 1, 0), AsyncReadCommand::kDone);
     EXPECT_EQ(byte, 'a');
+}
+
+// A waiter watches a command only briefly: one whose read outlasts the watch still wakes the
+// waiter when it completes, with its bytes.
+TEST(AsyncReadManagerWaitTest, AWaiterOnAReadLongerThanItsWatchWakesWhenTheReadCompletes)
+{
+    ScopedFileSystem fileSystem;
+    BlockingFileSystemHandler slow;
+    slow.AddFile("slow:/held", "held");
+    GetFileSystem()->Mount(&slow);
+    CreateAsyncReadManager();
+
+    char bytes[4] = {};
+    AsyncReadCommand held;
+    Request(held, "slow:/held", bytes, 4);
+    slow.WaitUntilEntered();
+    std::atomic<bool> woke{false};
+    std::thread waiter([&] {
+        AsyncReadWaitDone(held);
+        woke = true;
+    });
+    // Long past the watch: the waiter is asleep on the command by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(woke);
+    slow.Release();
+    waiter.join();
+
+    EXPECT_EQ(held.GetStatus(), AsyncReadCommand::kDone);
+    EXPECT_EQ(std::string(bytes, 4), "held");
+    DestroyAsyncReadManager();
+    GetFileSystem()->Unmount(&slow);
 }
 
 // Commands still queued when the manager shuts down fail, and a thread waiting for one of them
