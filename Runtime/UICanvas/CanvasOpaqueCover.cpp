@@ -42,14 +42,12 @@ Vector3f TransformPoint(const Matrix4x4f& m, const Vector3f& p)
 // The default material with the state its shader was written with (a material of its own, a
 // mask's or an effect's, may discard, blend differently or write only some channels), sampling
 // the white texture: the element's own, or with none the material's, which then names none.
-bool DrawsOpaquely(const CanvasElement& element)
+bool SlotDrawsOpaquely(const CanvasElement& element, uint32_t slot)
 {
-    if (element.alphaTexture)
+    Material* defaultMaterial = FindDefaultCanvasMaterial();
+    if (defaultMaterial == nullptr || InstanceIDToObject(element.materials[slot]) != defaultMaterial)
         return false;
-    Object* object = InstanceIDToObject(element.materials[0]);
-    if (object == nullptr || object != GetDefaultCanvasMaterial())
-        return false;
-    Material& material = *static_cast<Material*>(object);
+    Material& material = *defaultMaterial;
     static const FastPropertyName colourMask = FastPropertyName::Named("_ColorMask");
     static const FastPropertyName stencilCompare = FastPropertyName::Named("_StencilComp");
     static const FastPropertyName mainTexture = FastPropertyName::Named("_MainTex");
@@ -71,7 +69,7 @@ bool MeshColoursOpaque(const VertexData& vertices, const SubMesh& submesh)
     if (info.format != kChannelFormatColor || info.dimension < 4)
         return false;
     const StrideIterator<uint8_t> colours = vertices.MakeStrideIterator(kShaderChannelColor, submesh.firstVertex);
-    if (colours.pointer == nullptr)
+    if (colours.pointer == nullptr || uint64_t(submesh.firstVertex) + submesh.vertexCount > vertices.GetVertexCount())
         return false;
     for (uint32_t v = 0; v < submesh.vertexCount; ++v)
         if (colours.pointer[int64_t(v) * colours.stride + 3] != 255)
@@ -107,7 +105,7 @@ bool ReadQuadCorners(const SharedMeshData& mesh, const SubMesh& submesh, const M
             return false;
         indices[i] = uint16_t(local - submesh.firstVertex);
     }
-    return MeshColoursOpaque(vertices, submesh);
+    return true;
 }
 
 // Which screen corner (bit 0: right, bit 1: top) each vertex sits on; false unless the vertices are
@@ -157,13 +155,26 @@ bool TrianglesFillRectangle(const uint16_t indices[6], const int32_t cornerOf[4]
     return (missing[0] ^ missing[1]) == 3;
 }
 
+// Every pixel the element draws replaces what was there: its colour, its groups, its canvas and
+// every vertex at alpha 1, unclipped, every slot drawn opaquely.
+bool ElementIsOpaque(const CanvasElement& element, float canvasAlpha)
+{
+    if (element.nestedCanvas || element.clipping || element.alphaTexture || element.meshData == nullptr ||
+        element.slotCount == 0)
+        return false;
+    if (!(element.colour.a >= 1.0f && element.inheritedAlpha >= 1.0f && canvasAlpha >= 1.0f))
+        return false;
+    for (uint32_t slot = 0; slot < element.slotCount; ++slot)
+        if (!MeshColoursOpaque(element.meshData->m_VertexData, element.submeshes[slot]) ||
+            !SlotDrawsOpaquely(element, slot))
+            return false;
+    return true;
+}
+
 bool ElementCoversScreen(const CanvasElement& element, float canvasAlpha, const Matrix4x4f& canvasToScreen,
                          const ScreenExtent& screen)
 {
-    if (element.nestedCanvas || element.culled || element.clipping || element.meshData == nullptr ||
-        element.slotCount != 1)
-        return false;
-    if (!(element.colour.a >= 1.0f && element.inheritedAlpha >= 1.0f && canvasAlpha >= 1.0f))
+    if (element.culled || element.slotCount != 1 || element.meshData == nullptr)
         return false;
     // The bounds answer most elements before their mesh is read.
     const CanvasBounds bounds = TransformCanvasBounds(canvasToScreen, element.canvasBounds);
@@ -177,7 +188,7 @@ bool ElementCoversScreen(const CanvasElement& element, float canvasAlpha, const 
     int32_t cornerOf[4];
     return ReadQuadCorners(*element.meshData, element.submeshes[0], toScreen, corners, indices) &&
            MapToScreenCorners(corners, screen, cornerOf) && TrianglesFillRectangle(indices, cornerOf) &&
-           DrawsOpaquely(element);
+           ElementIsOpaque(element, canvasAlpha);
 }
 
 bool CanvasHasCover(Canvas& canvas, const ScreenExtent& screen)
@@ -216,5 +227,17 @@ Canvas* FindOpaqueOverlayCover(int32_t display)
 bool IsDisplayCoveredByOverlay(int32_t display)
 {
     return FindOpaqueOverlayCover(display) != nullptr;
+}
+
+bool CanvasDrawsOnlyOpaque(Canvas& canvas)
+{
+    const dynamic_array<CanvasElement>& elements = canvas.GetRenderData().elements;
+    if (elements.empty() || !canvas.GetNestedCanvases().empty())
+        return false;
+    const float canvasAlpha = canvas.GetCanvasAlpha();
+    for (const CanvasElement& element : elements)
+        if (!element.culled && !ElementIsOpaque(element, canvasAlpha))
+            return false;
+    return true;
 }
 }

@@ -14,6 +14,10 @@ class Canvas;
 // The elements must be up to date for the frame (the canvases updated).
 Canvas* FindOpaqueOverlayCover(int32_t display);
 
+// Whether every element the canvas draws is opaque as a cover is (anywhere on the screen, any
+// mesh): blending it changes no pixel. A canvas with nested canvases is not asked about.
+bool CanvasDrawsOnlyOpaque(Canvas& canvas);
+
 // Whether the display's cameras are hidden this frame by an overlay canvas (the query the camera
 // manager is given).
 bool IsDisplayCoveredByOverlay(int32_t display);

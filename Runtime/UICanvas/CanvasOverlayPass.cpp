@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxRenderStates.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
@@ -38,7 +39,18 @@ Material* FindBatchMaterial(const CanvasBatch& batch)
     return static_cast<Material*>(object);
 }
 
-void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch)
+// Source one, destination zero, every channel written: what blending at alpha 1 writes, without
+// reading the target.
+const DeviceBlendState* BlendingOff(GfxDevice& device)
+{
+    GfxBlendState state = {};
+    state.renderTargetWriteMask = 15;
+    state.sourceBlend = 1;
+    state.sourceBlendAlpha = 1;
+    return device.CreateBlendState(state);
+}
+
+void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool opaque)
 {
     Matrix4x4f identity;
     identity.SetIdentity();
@@ -61,6 +73,8 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch)
         const ShaderChannelAssignments* channels = material->SetPass(pass, GetGlobalShaderState());
         if (channels == nullptr)
             continue;
+        if (opaque)
+            device.SetBlendState(BlendingOff(device));
         for (uint32_t i = 0; i < batch.subBatchCount; ++i)
         {
             const CanvasSubBatch& subBatch = data.subBatches[batch.firstSubBatch + i];
@@ -76,8 +90,9 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch)
 void DrawCanvasDirect(GfxDevice& device, Canvas& canvas)
 {
     canvas.WaitForGeometry();
+    const bool opaque = CanvasDrawsOnlyOpaque(canvas);
     ForEachCanvasBatchInOrder(
-        canvas, [&](const CanvasBatch& batch) { DrawBatch(device, canvas, batch); },
+        canvas, [&](const CanvasBatch& batch) { DrawBatch(device, canvas, batch, opaque); },
         [&](Canvas& nested) { DrawCanvasDirect(device, nested); });
 }
 

@@ -118,8 +118,14 @@ public:
         hooks.canvasLayoutUpdate();
         hooks.canvasWillRender();
     }
-    // One frame: the canvases updated, a clear, then the overlays of display 0. Counts the draws.
-    RGBA8Image Render(int32_t& drawCalls)
+    // What one frame of overlays did: its draws, and whether blending was on for the last.
+    struct Drawn
+    {
+        int32_t drawCalls = 0;
+        bool blendingLast = false;
+    };
+    // One frame: the canvases updated, a clear, then the overlays of display 0.
+    RGBA8Image Render(Drawn& drawn)
     {
         Update();
         GfxDeviceGLES& device = m_Real.Device();
@@ -127,7 +133,10 @@ public:
         device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f), 1.0f, 0);
         const int32_t before = device.GetFrameStats().counters.drawCalls;
         GetPlayerLoopHooks().canvasRenderDisplay(0);
-        drawCalls = device.GetFrameStats().counters.drawCalls - before;
+        drawn.drawCalls = device.GetFrameStats().counters.drawCalls - before;
+        GLint blending = 0;
+        device.GetCallLayer().gl.glGetIntegerv(GL_BLEND, &blending);
+        drawn.blendingLast = blending != 0;
         device.EndFrame();
         return m_Real.ReadFrame();
     }
@@ -231,7 +240,7 @@ TEST_F(CanvasOpaqueCoverTest, AWorldSpaceCanvasNeverCoversTheScreen)
 
 // A red and a green quad on a canvas below, a dark full-screen curtain and a gold banner on the
 // canvas above.
-RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha, int32_t& drawCalls)
+RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha, CoverFrame::Drawn& drawn)
 {
     CoverFrame frame(real);
     GameObject* low = frame.NewOverlay("Low", 0)->GetGameObjectPtr();
@@ -240,7 +249,7 @@ RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha, int32_t& dra
     GameObject* high = frame.NewOverlay("High", 1)->GetGameObjectPtr();
     frame.NewQuad("Curtain", high, -8, -8, 8, 8, ColorRGBAf(0.05f, 0.05f, 0.08f, curtainAlpha));
     frame.NewQuad("Banner", high, -5, -1, 5, 1, ColorRGBAf(0.95f, 0.75f, 0.2f, 1.0f));
-    return frame.Render(drawCalls);
+    return frame.Render(drawn);
 }
 
 TEST_F(CanvasOpaqueCoverTest, CanvasesUnderAnOpaqueCurtainAreNotDrawnAndThePictureStaysTheSame)
@@ -248,17 +257,19 @@ TEST_F(CanvasOpaqueCoverTest, CanvasesUnderAnOpaqueCurtainAreNotDrawnAndThePictu
     RealDevice real(kGfxLevelES3);
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    int32_t coveredDraws = 0, drawnDraws = 0;
-    const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, coveredDraws);
-    // Alpha 0.999 writes the same opaque vertex bytes but does not count as a cover: everything is
-    // drawn, and blending at alpha 1 keeps only the curtain's colour.
-    const RGBA8Image drawn = RenderCurtainFrame(real, 0.999f, drawnDraws);
-    EXPECT_EQ(coveredDraws, 1) << "the curtain's canvas only";
-    EXPECT_EQ(drawnDraws, 2);
+    CoverFrame::Drawn coveredDrawn, blendedDrawn;
+    const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, coveredDrawn);
+    // Alpha 0.999 writes the same opaque vertex bytes but counts neither as a cover nor as opaque:
+    // everything is drawn and blended, and blending at alpha 1 keeps only the curtain's colour.
+    const RGBA8Image blended = RenderCurtainFrame(real, 0.999f, blendedDrawn);
+    EXPECT_EQ(coveredDrawn.drawCalls, 1) << "the curtain's canvas only";
+    EXPECT_FALSE(coveredDrawn.blendingLast) << "a canvas of opaque quads draws without blending";
+    EXPECT_EQ(blendedDrawn.drawCalls, 2);
+    EXPECT_TRUE(blendedDrawn.blendingLast);
     ASSERT_EQ(covered.width, kCoverFrameSide);
     ASSERT_EQ(covered.height, kCoverFrameSide);
-    ASSERT_EQ(drawn.width, kCoverFrameSide);
-    EXPECT_TRUE(covered.pixels == drawn.pixels);
+    ASSERT_EQ(blended.width, kCoverFrameSide);
+    EXPECT_TRUE(covered.pixels == blended.pixels);
     const auto expectPixel = [&](int32_t x, int32_t y, int r, int g, int b, const char* what) {
         const uint8_t* p = &covered.pixels[(size_t(y) * size_t(covered.width) + size_t(x)) * 4];
         EXPECT_NEAR(p[0], r, 1) << what;
