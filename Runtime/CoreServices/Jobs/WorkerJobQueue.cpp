@@ -206,8 +206,11 @@ void WorkerJobQueue::ScheduleGroup(JobFence& fence, JobGroup* group, int flags)
     const AtomicPair::Value state = group->state.Load();
     KS_ASSERT(state.pointer != nullptr); // the schedule functions make no empty group
     const int kind = flags & ~kJobNoDefaultDependency;
-    const int jobs = static_cast<int>(group->remaining.load(std::memory_order_relaxed) & kGroupJobCountMask) -
-                     (group->combineFunction != nullptr ? 1 : 0);
+    // A main-thread group's jobs are nobody else's: the workers neither count them nor wake for them.
+    const int jobs = kind == kJobMainThread
+                         ? 0
+                         : static_cast<int>(group->remaining.load(std::memory_order_relaxed) & kGroupJobCountMask) -
+                               (group->combineFunction != nullptr ? 1 : 0);
     m_PendingJobs.fetch_add(jobs, std::memory_order_seq_cst);
     group->kind.store(kind, std::memory_order_relaxed);
     fence.group = group;
@@ -381,11 +384,11 @@ bool WorkerJobQueue::ExecuteJob(JobInfo* job, uint64_t completionTag, uint32_t d
 {
     // A schedule may have woken fewer workers than its jobs (one permit for all who were on their
     // way to sleep). While jobs are left, a sleeper is woken before this job runs (it may run
-    // long): each woken worker does the same.
-    const int waiting = m_PendingJobs.fetch_sub(1, std::memory_order_seq_cst) - 1;
-    if (waiting > 0)
-        WakeSleepers(1);
+    // long): each woken worker does the same. Main-thread jobs were never counted.
     JobGroup* group = job->group;
+    if (group->kind.load(std::memory_order_relaxed) != kJobMainThread &&
+        m_PendingJobs.fetch_sub(1, std::memory_order_seq_cst) - 1 > 0)
+        WakeSleepers(1);
     // Read before this job counts as done: from then on the group may complete and be reused.
     const bool hasCombine = group->combineFunction != nullptr;
     if ((job->index & kJobForEachBit) != 0)

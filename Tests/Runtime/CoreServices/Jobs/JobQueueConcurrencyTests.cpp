@@ -264,6 +264,29 @@ TEST(JobQueueConcurrency, IdleWorkersSleepUntilWorkArrivesAndASingleJobWakesOneO
     });
 }
 
+TEST(JobQueueConcurrency, MainThreadJobsLeaveTheSleepingWorkersAsleep)
+{
+    RunWithDeadline(kDeadlineSeconds, "Main-thread jobs beside sleeping workers", [] {
+        WorkerJobQueue queue(3, -1, "Test Jobs", "Sleepy Worker");
+        const long idle = kestrum::test::SettledSleepsOfThreadsNamed("Sleepy Worker");
+        ASSERT_GE(idle, 0);
+        constexpr int kJobs = 20;
+        std::atomic<int> ran{0};
+        for (int i = 0; i < kJobs; ++i)
+        {
+            JobFence fence;
+            queue.ScheduleJobDepends(
+                fence, [](void* data) { static_cast<std::atomic<int>*>(data)->fetch_add(1); }, &ran, JobFence(),
+                kJobMainThread);
+            queue.SyncFence(fence); // runs it here
+        }
+        EXPECT_EQ(ran.load(), kJobs);
+        // A worker woken for a job only the main thread takes finds nothing and sleeps again.
+        EXPECT_EQ(kestrum::test::SettledSleepsOfThreadsNamed("Sleepy Worker"), idle)
+            << "main-thread jobs woke the workers";
+    });
+}
+
 // Jobs that each wait until all of their round have started, as transfers that block a worker
 // until they are cancelled do: each finds a worker only if no wake-up was left to a worker that
 // is already busy with an earlier one.
