@@ -61,6 +61,9 @@ public:
             DeleteObjectImmediately(texture);
         for (Material* material : m_Materials)
             DeleteObjectImmediately(material);
+        // The white texture is made on first request, by a case or by the cover query.
+        if (Texture* white = FindBuiltinTexture("KestrumWhite"))
+            DeleteObjectImmediately(white);
         if (Material* material = GetDefaultCanvasMaterial())
         {
             Shader* shader = GetBuiltinUIDefaultShader();
