@@ -64,13 +64,7 @@ public:
         // The white texture is made on first request, by a case or by the cover query.
         if (Texture* white = FindBuiltinTexture("KestrumWhite"))
             DeleteObjectImmediately(white);
-        if (Material* material = GetDefaultCanvasMaterial())
-        {
-            Shader* shader = GetBuiltinUIDefaultShader();
-            DeleteObjectImmediately(material);
-            DeleteObjectImmediately(shader);
-        }
-        ForgetDefaultCanvasMaterial();
+        DestroyDefaultCanvasMaterial();
         SetScreenManager(m_PreviousScreen);
     }
 
