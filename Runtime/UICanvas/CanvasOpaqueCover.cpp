@@ -51,8 +51,10 @@ bool SlotDrawsOpaquely(const CanvasElement& element, uint32_t slot)
     static const FastPropertyName colourMask = FastPropertyName::Named("_ColorMask");
     static const FastPropertyName stencilCompare = FastPropertyName::Named("_StencilComp");
     static const FastPropertyName mainTexture = FastPropertyName::Named("_MainTex");
+    // Added to every texture sample before the vertex colour multiplies: a negative alpha thins it.
+    static const FastPropertyName textureSampleAdd = FastPropertyName::Named("_TextureSampleAdd");
     if (material.GetFloat(colourMask) != kAllColourChannels ||
-        material.GetFloat(stencilCompare) != kStencilCompareAlways)
+        material.GetFloat(stencilCompare) != kStencilCompareAlways || !(material.GetColor(textureSampleAdd).a >= 0.0f))
         return false;
     if (element.textureID == 0)
         return material.GetTexture(mainTexture) == nullptr;

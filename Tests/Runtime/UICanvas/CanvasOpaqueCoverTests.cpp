@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Lifecycle/PlayerLoopHooks.h"
 #include "Runtime/CoreServices/Math/Color.h"
+#include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
@@ -203,6 +204,12 @@ TEST_F(CanvasOpaqueCoverTest, OnlyAnOpaqueUntexturedUnclippedDefaultQuadOverTheW
         {"a material of its own", false,
          [&](CoverFrame& f, GameObject& top) {
              f.NewQuad("Q", &top, -8, -8, 8, 8, dark)->SetMaterial(f.NewMaterialCopy(), 0);
+         }},
+        {"the default material thinning every sample", false,
+         [&](CoverFrame& f, GameObject& top) {
+             f.NewQuad("Q", &top, -8, -8, 8, 8, dark);
+             GetDefaultCanvasMaterial()->SetColor(FastPropertyName::Named("_TextureSampleAdd"),
+                                                  ColorRGBAf(0, 0, 0, -0.5f));
          }},
         {"triangles that leave a corner bare", false,
          [&](CoverFrame& f, GameObject& top) {
