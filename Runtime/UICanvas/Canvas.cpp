@@ -10,12 +10,14 @@
 #include "Runtime/ObjectModel/Managers/TagManager.h"
 #include "Runtime/ObjectModel/Messaging/MessageIdentifiers.h"
 #include "Runtime/ObjectModel/Strings/CommonStringTable.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Camera/CameraRenderCallbacks.h"
 #include "Runtime/Serialization/Transfer/TransferSlots.h"
 #include "Runtime/UICanvas/CanvasCameraLookup.h"
 #include "Runtime/UICanvas/CanvasCameraServices.h"
 #include "Runtime/UICanvas/CanvasDefaultMaterial.h"
 #include "Runtime/UICanvas/CanvasManager.h"
+#include "Runtime/UICanvas/CanvasOpaqueCover.h"
 #include "Runtime/UICanvas/CanvasRenderPasses.h"
 #include "Runtime/UICanvas/CanvasRenderer.h"
 #include "Runtime/UICanvas/CanvasScriptEvents.h"
@@ -119,6 +121,7 @@ void Canvas::InitializeClass()
     hooks.canvasRenderCameras = &AddWorldCanvases;
     hooks.canvasRenderOverlay = &AddCameraCanvases;
     hooks.canvasRenderDisplay = &DrawOverlayCanvases;
+    SetDisplayCoveredQuery(&IsDisplayCoveredByOverlay);
     InstallCanvasCameraLookup();
     GetCameraRenderCallbacks().Register(&AddCanvasesForCamera);
     GetDeviceEventCallbacks().deviceResourcesReleased.Register(&ReleaseCanvasDeviceResources);
@@ -133,6 +136,7 @@ void Canvas::CleanupClass()
     hooks.canvasRenderCameras = nullptr;
     hooks.canvasRenderOverlay = nullptr;
     hooks.canvasRenderDisplay = nullptr;
+    SetDisplayCoveredQuery(nullptr);
     RemoveCanvasCameraLookup();
     GetCameraRenderCallbacks().Unregister(&AddCanvasesForCamera);
     GetDeviceEventCallbacks().deviceResourcesReleased.Unregister(&ReleaseCanvasDeviceResources);

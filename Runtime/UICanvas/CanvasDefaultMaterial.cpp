@@ -22,10 +22,15 @@ Shader* FindDefaultCanvasShader()
 }
 }
 
+Material* FindDefaultCanvasMaterial()
+{
+    return static_cast<Material*>(InstanceIDToObject(gDefaultCanvasMaterial));
+}
+
 Material* GetDefaultCanvasMaterial()
 {
-    if (Object* cached = InstanceIDToObject(gDefaultCanvasMaterial))
-        return static_cast<Material*>(cached);
+    if (Material* cached = FindDefaultCanvasMaterial())
+        return cached;
     // Without any shader the material draws with the error shader.
     const Shader* shader = FindDefaultCanvasShader();
     Material* material =

@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Math/Rect.h"
 #include "Runtime/GraphicsDevice/BuiltinShaderParams.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxRenderStates.h"
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/UICanvas/CanvasOpaqueCover.h"
 #include "Runtime/UICanvas/CanvasPassSupport.h"
 #include "Runtime/UICanvas/CanvasRenderPasses.h"
 
@@ -37,7 +39,18 @@ Material* FindBatchMaterial(const CanvasBatch& batch)
     return static_cast<Material*>(object);
 }
 
-void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch)
+// Source one, destination zero, every channel written: what blending at alpha 1 writes, without
+// reading the target.
+const DeviceBlendState* BlendingOff(GfxDevice& device)
+{
+    GfxBlendState state = {};
+    state.renderTargetWriteMask = 15;
+    state.sourceBlend = 1;
+    state.sourceBlendAlpha = 1;
+    return device.CreateBlendState(state);
+}
+
+void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool opaque)
 {
     Matrix4x4f identity;
     identity.SetIdentity();
@@ -60,6 +73,8 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch)
         const ShaderChannelAssignments* channels = material->SetPass(pass, GetGlobalShaderState());
         if (channels == nullptr)
             continue;
+        if (opaque)
+            device.SetBlendState(BlendingOff(device));
         for (uint32_t i = 0; i < batch.subBatchCount; ++i)
         {
             const CanvasSubBatch& subBatch = data.subBatches[batch.firstSubBatch + i];
@@ -75,9 +90,19 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch)
 void DrawCanvasDirect(GfxDevice& device, Canvas& canvas)
 {
     canvas.WaitForGeometry();
+    const bool opaque = CanvasDrawsOnlyOpaque(canvas);
     ForEachCanvasBatchInOrder(
-        canvas, [&](const CanvasBatch& batch) { DrawBatch(device, canvas, batch); },
+        canvas, [&](const CanvasBatch& batch) { DrawBatch(device, canvas, batch, opaque); },
         [&](Canvas& nested) { DrawCanvasDirect(device, nested); });
+}
+
+// A canvas hidden under a cover draws nothing, but its geometry job is still finished and its
+// buffers given back to the device.
+void SettleCanvasGeometry(Canvas& canvas)
+{
+    canvas.WaitForGeometry();
+    for (Canvas* nested : canvas.GetNestedCanvases())
+        SettleCanvasGeometry(*nested);
 }
 }
 
@@ -96,8 +121,16 @@ void DrawOverlayCanvases(int32_t display)
     device->GetBuiltinParamValues().SetVectorParam(screenParams,
                                                    Vector4f(width, height, 1.0f + 1.0f / width, 1.0f + 1.0f / height));
     SetCanvasZTestMode(kCanvasZTestAlways);
+    // The canvases listed before an opaque full-screen cover would only be painted over.
+    Canvas* cover = FindOpaqueOverlayCover(display);
+    bool hidden = cover != nullptr;
     ForEachListedCanvas([&](Canvas& canvas) {
-        if (canvas.GetTargetDisplay() == display && canvas.GetRenderMode() == kScreenSpaceOverlay)
+        if (canvas.GetTargetDisplay() != display || canvas.GetRenderMode() != kScreenSpaceOverlay)
+            return;
+        hidden = hidden && &canvas != cover;
+        if (hidden)
+            SettleCanvasGeometry(canvas);
+        else
             DrawCanvasDirect(*device, canvas);
     });
 }

@@ -108,6 +108,10 @@ public:
         kRenderFlagSetRenderTarget = 2,
         kRenderFlagPrepareImageFilters = 4,
         kRenderFlagKeepIntermediateRenderers = 64,
+        // Nothing the camera draws can be seen this frame: it clears its target, and its callbacks,
+        // events and depth textures run, but its render loop draws nothing (unless command buffers
+        // are replayed in it or image filters read its picture).
+        kRenderFlagOutputHidden = 128,
     };
 
     Camera(MemoryLabel label, ObjectCreationMode mode);

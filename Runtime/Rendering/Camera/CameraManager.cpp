@@ -23,6 +23,7 @@ namespace
 {
 CameraManager* s_CameraManager = nullptr;
 DisplayActiveQuery* s_DisplayActiveQuery = nullptr;
+DisplayCoveredQuery* s_DisplayCoveredQuery = nullptr;
 
 bool RemoveID(dynamic_array<int32_t>& ids, int32_t id)
 {
@@ -45,7 +46,7 @@ Camera* ResolveCamera(int32_t id)
 
 // A camera script may disable or destroy the camera inside Cull: it renders only while it still
 // resolves and is enabled. A camera of a stereo display culls and renders once per eye.
-void CullAndRender(int32_t cameraID)
+void CullAndRender(int32_t cameraID, uint32_t renderFlags)
 {
     CullingOutput results;
     Camera* camera = ResolveCamera(cameraID);
@@ -59,7 +60,7 @@ void CullAndRender(int32_t cameraID)
     camera->Cull(results);
     camera = ResolveCamera(cameraID);
     if (camera != nullptr && camera->GetEnabled())
-        camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+        camera->Render(results, Camera::kRenderFlagSetRenderTarget | renderFlags);
     WaitForCullingJobs(results);
 }
 
@@ -200,7 +201,7 @@ void CameraManager::RenderOffscreenCameras()
     for (int32_t id : cameras)
     {
         m_CurrentCamera = ResolveCamera(id) != nullptr ? id : 0;
-        CullAndRender(id);
+        CullAndRender(id, 0);
     }
     m_Rendering = false;
     ApplyPendingChanges();
@@ -214,6 +215,10 @@ void CameraManager::RenderCameras(int32_t displayIndex)
     m_Rendering = true;
     SceneRendererList* scene = GetRendererScene();
     const dynamic_array<int32_t> cameras(m_OnscreenCameras);
+    // Culling and the cameras' callbacks still run under a cover: scripts and other cameras may
+    // rely on them; only the pixels are saved.
+    const uint32_t renderFlags =
+        !cameras.empty() && IsDisplayCovered(displayIndex) ? uint32_t(Camera::kRenderFlagOutputHidden) : 0u;
     for (int32_t id : cameras)
     {
         const Camera* camera = ResolveCamera(id);
@@ -223,7 +228,7 @@ void CameraManager::RenderCameras(int32_t displayIndex)
         if (scene != nullptr)
             scene->SetSceneLocked(true);
         m_CurrentCamera = id;
-        CullAndRender(id);
+        CullAndRender(id, renderFlags);
         if (scene != nullptr)
         {
             scene->SetSceneLocked(false);
@@ -394,4 +399,14 @@ CameraPreRenderCallbacks& GetCameraPreRenderCallbacks()
 {
     static CameraPreRenderCallbacks callbacks;
     return callbacks;
+}
+
+void SetDisplayCoveredQuery(DisplayCoveredQuery* query)
+{
+    s_DisplayCoveredQuery = query;
+}
+
+bool IsDisplayCovered(int32_t displayIndex)
+{
+    return s_DisplayCoveredQuery != nullptr && s_DisplayCoveredQuery(displayIndex);
 }

@@ -96,6 +96,12 @@ typedef bool DisplayActiveQuery(int32_t displayIndex);
 void SetDisplayActiveQuery(DisplayActiveQuery* query);
 bool IsDisplayActive(int32_t displayIndex);
 
+// Whether nothing drawn to a display this frame before its overlays can be seen (an opaque overlay
+// covers it); no display is, until the canvas installs a query.
+typedef bool DisplayCoveredQuery(int32_t displayIndex);
+void SetDisplayCoveredQuery(DisplayCoveredQuery* query);
+bool IsDisplayCovered(int32_t displayIndex);
+
 // Called with every camera before it renders (up to 64 functions).
 typedef CallbackArray<Camera&> CameraPreRenderCallbacks;
 CameraPreRenderCallbacks& GetCameraPreRenderCallbacks();

@@ -64,6 +64,17 @@ int QualityAntiAliasing()
     return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
 }
 
+// The command buffers the render loop replays, and the image filters that read its picture, may
+// draw into textures that others read: a camera with any renders its loop even when its own output
+// is hidden.
+bool HasRenderLoopCommandBuffers(const CameraCommandBuffers& buffers)
+{
+    for (int32_t event = 0; event < buffers.GetEventCount(); ++event)
+        if (event != kCameraEventCameraRenderEnd && buffers.GetBufferCount(event) != 0)
+            return true;
+    return false;
+}
+
 bool BillboardsFaceCameraPosition()
 {
     const QualitySettings* quality = GetQualitySettingsIfAny();
@@ -241,6 +252,10 @@ void Camera::DoRender(CullingOutput& results, CameraRenderCallback* callback, ui
     const int32_t selfID = GetInstanceID();
     if (callback != nullptr)
         callback(*this, results, flags);
+    else if ((flags & kRenderFlagOutputHidden) != 0 && !HasRenderLoopCommandBuffers(m_RenderLoop->commandBuffers) &&
+             !m_ImageFilters->HasAfterOpaqueFilters() && !m_ImageFilters->HasFinalFilters())
+        // Later draws (overlays with masks) test the depth and stencil the clear resets.
+        Clear();
     else
         DoRenderLoop(*m_RenderLoop, results.parameters.renderingPath, results, m_ShadowMapCache, false);
     // A script of the render loop or of the callback may have destroyed the camera.

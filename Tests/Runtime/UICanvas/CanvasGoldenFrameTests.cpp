@@ -73,13 +73,7 @@ public:
             DeleteObjectImmediately(texture);
         if (m_Font != nullptr)
             DestroyFont(m_Font);
-        if (Material* material = GetDefaultCanvasMaterial())
-        {
-            Shader* shader = GetBuiltinUIDefaultShader();
-            DeleteObjectImmediately(material);
-            DeleteObjectImmediately(shader);
-        }
-        ForgetDefaultCanvasMaterial();
+        DestroyDefaultCanvasMaterial();
         SetScreenManager(m_PreviousScreen);
     }
 

@@ -3,6 +3,10 @@
 #include "Runtime/ObjectModel/GameObjects/AddComponent.h"
 #include "Runtime/ObjectModel/GameObjects/RectTransform.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Rendering/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/UICanvas/CanvasDefaultMaterial.h"
+#include "Runtime/UICanvas/UIDefaultShader.h"
 #include "Tests/Support/MeshFixtures.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
@@ -73,5 +77,15 @@ UI::CanvasRenderer* NewCanvasQuad(const char* name, Kestrum::GameObject* parent,
     const float x0 = rect.x, y0 = rect.y, x1 = rect.z, y1 = rect.w;
     return NewCanvasMesh(name, parent, {x0, y0, 0, x0, y1, 0, x1, y1, 0, x1, y0, 0}, {0, 0, 0, 1, 1, 1, 1, 0},
                          {0, 1, 2, 2, 3, 0}, colour, material, roots, meshes);
+}
+
+void DestroyDefaultCanvasMaterial()
+{
+    if (Material* material = GetDefaultCanvasMaterial())
+    {
+        DeleteObjectImmediately(material);
+        DeleteObjectImmediately(GetBuiltinUIDefaultShader());
+    }
+    ForgetDefaultCanvasMaterial();
 }
 }

@@ -39,4 +39,7 @@ UI::CanvasRenderer* NewCanvasQuad(const char* name, Kestrum::GameObject* parent,
                                   const ColorRGBAf& colour, Material* material,
                                   std::vector<Kestrum::GameObject*>& roots,
                                   std::vector<std::unique_ptr<Produced<Mesh>>>& meshes);
+// Deletes the default UI material and the engine's UI shader (making them first when they are not), and forgets
+// both, so that the next test makes them on its own device.
+void DestroyDefaultCanvasMaterial();
 }

@@ -10,10 +10,12 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
+#include "Runtime/Rendering/ImageFilters/ImageFilters.h"
 #include "Runtime/Rendering/IntermediateRenderer.h"
 #include "Runtime/Rendering/IntermediateRendererList.h"
 #include "Runtime/Rendering/RenderLoops/CameraCommandBuffers.h"
 #include "Runtime/Rendering/RenderLoops/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/Renderable.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/ScreenManager.h"
@@ -88,6 +90,7 @@ protected:
         SetGfxDevice(m_PreviousDevice);
         SetScreenManager(m_PreviousScreen);
         SetDisplayActiveQuery(nullptr);
+        SetDisplayCoveredQuery(nullptr);
     }
 
     // A camera with a recording component beside it, looking down +z from the origin.
@@ -537,5 +540,74 @@ TEST_F(CameraRenderTest, AFullCallbackListRefusesTheNextOne)
     for (uint32_t i = 0; i < CameraPreRenderCallbacks::kMaxCallback; ++i)
         callbacks.Unregister(callback);
     EXPECT_EQ(callbacks.GetCount(), 0u);
+}
+
+// Counts the render loops that reach its queue position, by camera.
+class LoopReachRenderable : public Renderable
+{
+public:
+    void Render(const CullingOutput&, const ShaderPropertySheet*) override
+    {
+        const Camera* camera = GetCameraManager()->GetCurrentCamera();
+        drawnFor.push_back(camera != nullptr ? camera->GetGameObjectPtr()->GetName() : "none");
+    }
+    std::vector<std::string> drawnFor;
+};
+
+TEST_F(CameraRenderTest, UnderACoveredDisplayCamerasClearAndSendTheirEventsButTheirLoopsDrawNothing)
+{
+    static bool s_Covered = false;
+    SetDisplayCoveredQuery([](int32_t display) { return s_Covered && display == 0; });
+    Camera& far = NewCamera("Far", 0.0f);
+    Camera& near = NewCamera("Near", 1.0f);
+    far.SetClearFlags(Camera::kClearSolidColor);
+    near.SetClearFlags(Camera::kClearSolidColor);
+    LoopReachRenderable renderable;
+    GetCameraManager()->AddRenderable(2000, &renderable);
+    const std::vector<std::string> events{"OnPreCull Far",  "OnPreRender Far",  "OnPostRender Far",
+                                          "OnPreCull Near", "OnPreRender Near", "OnPostRender Near"};
+
+    for (const bool covered : {false, true, false})
+    {
+        SCOPED_TRACE(covered ? "covered" : "uncovered");
+        s_Covered = covered;
+        renderable.drawnFor.clear();
+        m_Device.clears.clear();
+        RenderFrame();
+        EXPECT_EQ(SceneGraphEvents(), events);
+        EXPECT_EQ(m_Device.clears.size(), 2u) << "each camera clears its target";
+        EXPECT_EQ(renderable.drawnFor,
+                  covered ? std::vector<std::string>{} : (std::vector<std::string>{"Far", "Near"}));
+        EXPECT_FALSE(far.IsRendering());
+    }
+
+    // A camera whose loop replays command buffers still runs it: they may draw what others read.
+    auto* buffer = KS_NEW(RenderingCommandBuffer, MemoryLabel::Renderer)("before opaque");
+    buffer->AppendClearTarget(1, ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f), 1.0f, 0);
+    near.GetCommandBuffers().Add(kCameraEventForwardOpaqueStart, *buffer);
+    buffer->Release(MemoryLabel::Renderer);
+    s_Covered = true;
+    renderable.drawnFor.clear();
+    RenderFrame();
+    EXPECT_EQ(renderable.drawnFor, (std::vector<std::string>{"Near"}));
+
+    // So does a camera whose picture goes through an image filter.
+    near.GetCommandBuffers().Clear(kCameraEventForwardOpaqueStart);
+    ImageFilter filter;
+    filter.objectInstanceID = RecorderOf(near).GetInstanceID();
+    filter.function = [](Object*, RenderTexture*, RenderTexture*) {};
+    near.AddImageFilter(filter);
+    renderable.drawnFor.clear();
+    RenderFrame();
+    EXPECT_EQ(renderable.drawnFor, (std::vector<std::string>{"Near"}));
+    near.RemoveImageFilter(filter.objectInstanceID, filter.function);
+
+    // Display 1 is not covered: its camera draws.
+    SetDisplayActiveQuery([](int32_t) { return true; });
+    near.SetTargetDisplay(1);
+    renderable.drawnFor.clear();
+    GetCameraManager()->RenderCameras(1);
+    EXPECT_EQ(renderable.drawnFor, (std::vector<std::string>{"Near"}));
+    GetCameraManager()->RemoveRenderable(&renderable);
 }
 }
