@@ -401,16 +401,15 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
     }
 
     std::vector<Draw> draws = BattleDraws();
+    run.draws = static_cast<int>(draws.size());
+    for (const Draw& draw : draws)
+        run.pixelsAFrame += PixelsOf(draw);
+    run.pixelsAFrame += PixelsOf(kHintDimDraw) / kFramesADim;
     draws.push_back(kHintDimDraw);
     std::vector<Vertex> vertices;
     for (const Draw& draw : draws)
-    {
         for (const Rect& rect : draw.rects)
             AppendQuad(vertices, rect, draw.top, draw.bottom);
-        run.pixelsAFrame += PixelsOf(draw);
-    }
-    run.pixelsAFrame -= PixelsOf(kHintDimDraw) * (kFramesADim - 1) / kFramesADim;
-    run.draws = static_cast<int>(draws.size()) - 1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     glGenVertexArrays(1, &vertexArray);
