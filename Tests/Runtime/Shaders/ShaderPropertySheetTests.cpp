@@ -183,6 +183,80 @@ TEST_F(ShaderPropertySheetTest, HashFollowsContentAndOrder)
     EXPECT_EQ(a->GetPropertyCount(), 0);
 }
 
+TEST_F(ShaderPropertySheetTest, SheetsAreTheSameWhenTheirValuesAre)
+{
+    ShaderPropertySheet reference(MemoryLabel::Shader);
+    reference.SetVector(m_Color, Vector4f(1, 2, 3, 4), 0);
+    reference.SetFloat(m_Offset, 0.5f);
+    reference.ComputeHash();
+    const struct
+    {
+        const char* name;
+        // Builds the other sheet; hashed: its hash is taken after the last write.
+        void (*build)(ShaderPropertySheet&, FastPropertyName color, FastPropertyName offset);
+        bool hashed;
+        bool same;
+    } cases[] = {
+        {"equal values",
+         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
+             s.SetVector(c, Vector4f(1, 2, 3, 4), 0);
+             s.SetFloat(o, 0.5f);
+         },
+         true, true},
+        {"equal values, no hash taken",
+         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
+             s.SetVector(c, Vector4f(1, 2, 3, 4), 0);
+             s.SetFloat(o, 0.5f);
+         },
+         false, true},
+        {"another value",
+         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
+             s.SetVector(c, Vector4f(1, 2, 3, 5), 0);
+             s.SetFloat(o, 0.5f);
+         },
+         true, false},
+        // A write after the hash leaves it stale: the values still decide.
+        {"written after its hash",
+         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
+             s.SetVector(c, Vector4f(1, 2, 3, 4), 0);
+             s.SetFloat(o, 0.5f);
+             s.ComputeHash();
+             s.SetFloat(o, 0.25f);
+         },
+         false, false},
+        {"a colour flag",
+         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
+             s.SetVector(c, Vector4f(1, 2, 3, 4), ShaderPropertySheet::kColorFlag);
+             s.SetFloat(o, 0.5f);
+         },
+         true, false},
+        // Only sheets laid out alike compare: the same values at other offsets do not.
+        {"another layout",
+         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
+             s.SetFloat(o, 0.5f);
+             s.SetVector(c, Vector4f(1, 2, 3, 4), 0);
+         },
+         true, false},
+        {"one property fewer",
+         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName) { s.SetVector(c, Vector4f(1, 2, 3, 4), 0); },
+         true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ShaderPropertySheet other(MemoryLabel::Shader);
+        c.build(other, m_Color, m_Offset);
+        if (c.hashed)
+            other.ComputeHash();
+        EXPECT_EQ(SameShaderProperties(&reference, &other), c.same);
+        EXPECT_EQ(SameShaderProperties(&other, &reference), c.same);
+    }
+    EXPECT_TRUE(SameShaderProperties(nullptr, nullptr));
+    EXPECT_TRUE(SameShaderProperties(&reference, &reference));
+    EXPECT_FALSE(SameShaderProperties(&reference, nullptr));
+    EXPECT_FALSE(SameShaderProperties(nullptr, &reference));
+}
+
 TEST_F(ShaderPropertySheetTest, FlattenedBlocksAttachAsViewsAndBadBlocksAreRefused)
 {
     ShaderPropertySheet empty(MemoryLabel::Shader);
