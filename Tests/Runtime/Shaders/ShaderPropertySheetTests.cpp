@@ -185,69 +185,52 @@ TEST_F(ShaderPropertySheetTest, HashFollowsContentAndOrder)
 
 TEST_F(ShaderPropertySheetTest, SheetsAreTheSameWhenTheirValuesAre)
 {
+    const Vector4f colour(1, 2, 3, 4);
     ShaderPropertySheet reference(MemoryLabel::Shader);
-    reference.SetVector(m_Color, Vector4f(1, 2, 3, 4), 0);
+    reference.SetVector(m_Color, colour, 0);
     reference.SetFloat(m_Offset, 0.5f);
     reference.ComputeHash();
+    // The other sheet: the colour (with its flags), then the offset unless it comes first or not at
+    // all; its hash taken or not; a later offset written after the hash leaves the hash stale.
+    enum class Offset
+    {
+        kAfter,
+        kFirst,
+        kNone,
+    };
     const struct
     {
         const char* name;
-        // Builds the other sheet; hashed: its hash is taken after the last write.
-        void (*build)(ShaderPropertySheet&, FastPropertyName color, FastPropertyName offset);
+        Vector4f colour;
+        uint8_t flags;
+        Offset offset;
         bool hashed;
+        float laterOffset;
         bool same;
     } cases[] = {
-        {"equal values",
-         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
-             s.SetVector(c, Vector4f(1, 2, 3, 4), 0);
-             s.SetFloat(o, 0.5f);
-         },
-         true, true},
-        {"equal values, no hash taken",
-         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
-             s.SetVector(c, Vector4f(1, 2, 3, 4), 0);
-             s.SetFloat(o, 0.5f);
-         },
-         false, true},
-        {"another value",
-         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
-             s.SetVector(c, Vector4f(1, 2, 3, 5), 0);
-             s.SetFloat(o, 0.5f);
-         },
-         true, false},
-        // A write after the hash leaves it stale: the values still decide.
-        {"written after its hash",
-         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
-             s.SetVector(c, Vector4f(1, 2, 3, 4), 0);
-             s.SetFloat(o, 0.5f);
-             s.ComputeHash();
-             s.SetFloat(o, 0.25f);
-         },
-         false, false},
-        {"a colour flag",
-         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
-             s.SetVector(c, Vector4f(1, 2, 3, 4), ShaderPropertySheet::kColorFlag);
-             s.SetFloat(o, 0.5f);
-         },
-         true, false},
+        {"equal values", colour, 0, Offset::kAfter, true, 0.5f, true},
+        {"equal values, no hash taken", colour, 0, Offset::kAfter, false, 0.5f, true},
+        {"another value", Vector4f(1, 2, 3, 5), 0, Offset::kAfter, true, 0.5f, false},
+        // The values decide, not a hash left stale by a later write.
+        {"written after its hash", colour, 0, Offset::kAfter, true, 0.25f, false},
+        {"a colour flag", colour, ShaderPropertySheet::kColorFlag, Offset::kAfter, true, 0.5f, false},
         // Only sheets laid out alike compare: the same values at other offsets do not.
-        {"another layout",
-         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName o) {
-             s.SetFloat(o, 0.5f);
-             s.SetVector(c, Vector4f(1, 2, 3, 4), 0);
-         },
-         true, false},
-        {"one property fewer",
-         [](ShaderPropertySheet& s, FastPropertyName c, FastPropertyName) { s.SetVector(c, Vector4f(1, 2, 3, 4), 0); },
-         true, false},
+        {"another layout", colour, 0, Offset::kFirst, true, 0.5f, false},
+        {"one property fewer", colour, 0, Offset::kNone, true, 0.5f, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         ShaderPropertySheet other(MemoryLabel::Shader);
-        c.build(other, m_Color, m_Offset);
+        if (c.offset == Offset::kFirst)
+            other.SetFloat(m_Offset, 0.5f);
+        other.SetVector(m_Color, c.colour, c.flags);
+        if (c.offset == Offset::kAfter)
+            other.SetFloat(m_Offset, 0.5f);
         if (c.hashed)
             other.ComputeHash();
+        if (c.offset != Offset::kNone)
+            other.SetFloat(m_Offset, c.laterOffset);
         EXPECT_EQ(SameShaderProperties(&reference, &other), c.same);
         EXPECT_EQ(SameShaderProperties(&other, &reference), c.same);
     }
