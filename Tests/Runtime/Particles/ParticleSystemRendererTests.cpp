@@ -14,7 +14,10 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Culling/VisibleNode.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Tests/Runtime/Particles/ParticleFrameFixture.h"
 #include "Tests/Support/FixedScreen.h"
@@ -348,6 +351,45 @@ TEST_F(ParticleRendererTest, RenderersFollowEachOtherInTheChunkAndAFramesGeometr
     std::memcpy(&corner, draws[1].vertexBytes.data() + draws[1].ranges[0].firstVertex * sizeof(ParticleVertex),
                 sizeof(corner));
     EXPECT_NEAR(corner.position.x, 1.5f, 1e-5f);
+}
+
+// The render loop queues consecutive particle draws of one pass state in its batch renderer: the run
+// is prepared for the current camera and drawn as one draw with a range per renderer.
+TEST_F(ParticleRendererTest, ARunQueuedByTheBatchRendererDrawsAsOneDraw)
+{
+    ParticleSystemRenderer& ten = NewRenderedSystem(10);
+    ParticleSystemRenderer& five = NewRenderedSystem(5, 2.0f);
+    const bool ownManager = GetCameraManager() == nullptr;
+    if (ownManager)
+        CreateCameraManager();
+    CameraManager& cameras = *GetCameraManager();
+    Camera* previous = cameras.GetCurrentCamera();
+    cameras.SetCurrentCamera(m_Camera);
+    ShaderChannelAssignments channels{};
+    channels.sourceMask = kParticleVertexChannels;
+    const size_t before = m_Device.GetCalls().size();
+    {
+        BatchRenderer batch;
+        for (ParticleSystemRenderer* renderer : {&ten, &five})
+        {
+            VisibleNode node;
+            node.worldMatrix.SetIdentity();
+            node.renderer = renderer;
+            batch.Add(*renderer, node, 0, &channels);
+        }
+        batch.Flush();
+    }
+    cameras.SetCurrentCamera(previous);
+    if (ownManager)
+        DestroyCameraManager();
+    std::vector<RecordingGfxDevice::Call> draws;
+    for (size_t i = before; i < m_Device.GetCalls().size(); ++i)
+        if (m_Device.GetCalls()[i].kind == RecordingGfxDevice::CallKind::kDrawBuffers)
+            draws.push_back(m_Device.GetCalls()[i]);
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].ranges.size(), 2u);
+    EXPECT_EQ(draws[0].ranges[0].indexCount, 60u);
+    EXPECT_EQ(draws[0].ranges[1].indexCount, 30u);
 }
 
 TEST_F(ParticleRendererTest, ARenderModeWithoutQuadsAndARendererWithoutASystemDrawNothing)
