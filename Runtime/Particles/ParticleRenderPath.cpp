@@ -388,5 +388,18 @@ void ParticleSystemRenderer::PrepareAndRender(ParticleSystemRenderer* const* ren
     for (size_t i = 0; i < count; ++i)
         prepared.push_back(renderers[i]);
     PrepareForCamera(prepared.data(), prepared.size(), *camera);
-    RenderMultiple(renderers, count, channels);
+    // RenderMultiple draws mesh renderers before the others: each mesh renderer goes alone, so that
+    // the run keeps its order where the two kinds overlap.
+    size_t first = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (renderers[i]->GetDrawRecord().meshInfo.meshCount == 0)
+            continue;
+        if (i > first)
+            RenderMultiple(renderers + first, i - first, channels);
+        RenderMultiple(renderers + i, 1, channels);
+        first = i + 1;
+    }
+    if (count > first)
+        RenderMultiple(renderers + first, count - first, channels);
 }

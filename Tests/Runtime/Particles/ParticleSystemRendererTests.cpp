@@ -354,11 +354,11 @@ TEST_F(ParticleRendererTest, RenderersFollowEachOtherInTheChunkAndAFramesGeometr
 }
 
 // The render loop queues consecutive particle draws of one pass state in its batch renderer: the run
-// is prepared for the current camera and drawn as one draw with a range per renderer.
-TEST_F(ParticleRendererTest, ARunQueuedByTheBatchRendererDrawsAsOneDraw)
+// is prepared for the current camera and drawn as one draw with a range per renderer; a mesh
+// renderer in the run is drawn in its place, between the others.
+TEST_F(ParticleRendererTest, ARunQueuedByTheBatchRendererDrawsAsOneDrawInItsOrder)
 {
-    ParticleSystemRenderer& ten = NewRenderedSystem(10);
-    ParticleSystemRenderer& five = NewRenderedSystem(5, 2.0f);
+    Mesh& wedge = NewMesh(3, {0, 1, 2});
     const bool ownManager = GetCameraManager() == nullptr;
     if (ownManager)
         CreateCameraManager();
@@ -367,29 +367,56 @@ TEST_F(ParticleRendererTest, ARunQueuedByTheBatchRendererDrawsAsOneDraw)
     cameras.SetCurrentCamera(m_Camera);
     ShaderChannelAssignments channels{};
     channels.sourceMask = kParticleVertexChannels;
-    const size_t before = m_Device.GetCalls().size();
+    const struct
     {
-        BatchRenderer batch;
-        for (ParticleSystemRenderer* renderer : {&ten, &five})
+        const char* name;
+        bool meshBetween;
+        // Per draw, the index count of each range.
+        std::vector<std::vector<uint32_t>> draws;
+    } cases[] = {
+        {"billboards", false, {{60, 30}}},
+        {"a mesh renderer between", true, {{60}, {9}, {30}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<ParticleSystemRenderer*> run = {&NewRenderedSystem(10)};
+        if (c.meshBetween)
         {
-            VisibleNode node;
-            node.worldMatrix.SetIdentity();
-            node.renderer = renderer;
-            batch.Add(*renderer, node, 0, &channels);
+            ParticleSystemRenderer& mesh = NewRenderedSystem(3);
+            mesh.GetSettings().renderMode = kParticleRenderMeshParticles;
+            mesh.GetMeshReference(0).SetInstanceID(wedge.GetInstanceID());
+            mesh.RebuildMeshCache();
+            run.push_back(&mesh);
         }
-        batch.Flush();
+        run.push_back(&NewRenderedSystem(5, 2.0f));
+        const size_t before = m_Device.GetCalls().size();
+        {
+            BatchRenderer batch;
+            for (ParticleSystemRenderer* renderer : run)
+            {
+                VisibleNode node;
+                node.worldMatrix.SetIdentity();
+                node.renderer = renderer;
+                batch.Add(*renderer, node, 0, &channels);
+            }
+            batch.Flush();
+        }
+        std::vector<std::vector<uint32_t>> draws;
+        for (size_t i = before; i < m_Device.GetCalls().size(); ++i)
+        {
+            const RecordingGfxDevice::Call& call = m_Device.GetCalls()[i];
+            if (call.kind != RecordingGfxDevice::CallKind::kDrawBuffers)
+                continue;
+            draws.emplace_back();
+            for (const auto& range : call.ranges)
+                draws.back().push_back(range.indexCount);
+        }
+        EXPECT_EQ(draws, c.draws);
     }
     cameras.SetCurrentCamera(previous);
     if (ownManager)
         DestroyCameraManager();
-    std::vector<RecordingGfxDevice::Call> draws;
-    for (size_t i = before; i < m_Device.GetCalls().size(); ++i)
-        if (m_Device.GetCalls()[i].kind == RecordingGfxDevice::CallKind::kDrawBuffers)
-            draws.push_back(m_Device.GetCalls()[i]);
-    ASSERT_EQ(draws.size(), 1u);
-    ASSERT_EQ(draws[0].ranges.size(), 2u);
-    EXPECT_EQ(draws[0].ranges[0].indexCount, 60u);
-    EXPECT_EQ(draws[0].ranges[1].indexCount, 30u);
 }
 
 TEST_F(ParticleRendererTest, ARenderModeWithoutQuadsAndARendererWithoutASystemDrawNothing)
