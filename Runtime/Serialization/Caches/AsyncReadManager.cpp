@@ -74,6 +74,7 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
         {
             command.status.store(AsyncReadCommand::kQueued, std::memory_order_release);
             m_Queue.push_back(&command);
+            m_QueuedCount.store(m_Queue.size(), std::memory_order_release);
             m_Wake.Signal();
             return;
         }
@@ -129,15 +130,30 @@ void AsyncReadManager::Run()
     batch.reserve(16);
     while (!m_Thread.IsQuitSignaled())
     {
+        // A load asks for one read after another: a request that comes within the watch finds the
+        // thread awake, so neither its signal nor the wait that takes it has to wake a sleeper.
+        WatchForRequests();
         m_Wake.WaitForSignal();
         {
             ScopedMutexLock lock(m_Mutex);
             batch.assign(m_Queue.begin(), m_Queue.end());
             m_Queue.clear();
+            m_QueuedCount.store(0, std::memory_order_release);
         }
         for (AsyncReadCommand* command : batch)
             Process(*command);
         batch.clear();
+    }
+}
+
+void AsyncReadManager::WatchForRequests() const
+{
+    const auto until = std::chrono::steady_clock::now() + kWatchForRequests;
+    for (int checks = 1; m_QueuedCount.load(std::memory_order_acquire) == 0; ++checks)
+    {
+        __builtin_ia32_pause();
+        if (checks % 32 == 0 && (m_Thread.IsQuitSignaled() || std::chrono::steady_clock::now() >= until))
+            return;
     }
 }
 

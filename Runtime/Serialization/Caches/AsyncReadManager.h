@@ -86,6 +86,10 @@ private:
 
     // True when the command left the queue within the watch.
     static bool AwaitBriefly(const AsyncReadCommand& command);
+    // How long the read thread, its queue drained, watches for the next request before it sleeps.
+    static constexpr std::chrono::microseconds kWatchForRequests{50};
+    // Returns when a request is queued or the watch is over.
+    void WatchForRequests() const;
     static void* ThreadEntry(void* manager);
     void Run();
     void Process(AsyncReadCommand& command);
@@ -96,6 +100,8 @@ private:
     void CloseSlot(OpenFileSlot& slot);
 
     dynamic_array<AsyncReadCommand*> m_Queue;
+    // The queue's length, kept beside it for the read thread's watch, which takes no lock.
+    std::atomic<size_t> m_QueuedCount{0};
     Mutex m_Mutex;
     Semaphore m_Wake;
     Thread m_Thread;

@@ -2,6 +2,7 @@
 #include "Runtime/Serialization/Caches/AsyncReadManager.h"
 #include "Tests/Support/FakeFileSystemHandler.h"
 #include "Tests/Support/FileSystemTestSupport.h"
+#include "Tests/Support/ThreadSwitchCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -98,5 +99,40 @@ TEST(AsyncReadManagerConcurrencyTest, APolledCommandCanBeDestroyedAsSoonAsItIsDo
     DestroyAsyncReadManager();
     GetFileSystem()->Unmount(&fake);
     EXPECT_EQ(wrong, 0);
+}
+
+// A load asks for one read after another, each as soon as the last is in: the read thread, awake
+// from the last, takes the next without going to sleep in between. Woken for each, it would sleep
+// once a read.
+TEST(AsyncReadManagerConcurrencyTest, ReadsAskedOneAfterAnotherFindTheReadThreadAwake)
+{
+    kestrum::test::ScopedFileSystem fileSystem;
+    kestrum::test::FakeFileSystemHandler fake("fake:/");
+    fake.AddFile("fake:/file", std::string(64, 'r'));
+    GetFileSystem()->Mount(&fake);
+    CreateAsyncReadManager();
+    const long before = kestrum::test::SettledSleepsOfThreadsNamed("AsyncReadManager");
+    ASSERT_GE(before, 0) << "no thread named AsyncReadManager";
+    constexpr int kReads = 200;
+    int wrong = 0;
+    for (int round = 0; round < kReads; ++round)
+    {
+        char buffer[8];
+        AsyncReadCommand command;
+        command.path = "fake:/file";
+        command.buffer = buffer;
+        command.size = sizeof(buffer);
+        command.offset = static_cast<uint64_t>(round % 56);
+        AsyncReadRequest(command);
+        AsyncReadWaitDone(command);
+        if (command.GetStatus() != AsyncReadCommand::kDone || std::string(buffer, 8) != std::string(8, 'r'))
+            ++wrong;
+    }
+    const long sleeps = kestrum::test::SettledSleepsOfThreadsNamed("AsyncReadManager") - before;
+    DestroyAsyncReadManager();
+    GetFileSystem()->Unmount(&fake);
+    EXPECT_EQ(wrong, 0);
+    // Room for the reads a busy machine delays past the watch.
+    EXPECT_LT(sleeps, kReads / 4) << "the read thread slept between reads";
 }
 }
