@@ -317,8 +317,8 @@ TEST_F(Texture2DTest, StoredTexturesReadBackWithTheirPixels)
     EXPECT_EQ(memcmp(read.GetPixels(), record->GetPixels(), static_cast<size_t>(read.GetImageSize())), 0);
 }
 
-// The record holds the stored bytes where the file gives them, zeros where a cut file cannot, and
-// the fresh byte 0xCD behind them: past image data shorter than the record, and in the padding pixel.
+// The record holds the stored bytes the file gives and the fresh byte 0xCD behind them: past image
+// data shorter than the record, in the padding pixel, and throughout when a cut file gives none.
 TEST_F(Texture2DTest, ReadPixelsHoldTheStoredBytesAndTheFreshByteBehindThem)
 {
     Texture2D& source = MakeTexture();
@@ -346,11 +346,12 @@ TEST_F(Texture2DTest, ReadPixelsHoldTheStoredBytesAndTheFreshByteBehindThem)
         uint32_t storedBytes;
         size_t keptBytes;
         bool cut;
-        size_t readBytes, zeroBytes;
+        size_t readBytes;
     } rows[] = {
-        {"the whole image", 32, 32, false, 32, 0},
-        {"half the image", 16, 16, false, 16, 0},
-        {"a file cut inside the image", 32, 16, true, 0, 32},
+        {"the whole image", 32, 32, false, 32},
+        {"half the image", 16, 16, false, 16},
+        // The stored length is refused as longer than what is left: no byte is read.
+        {"a file cut inside the image", 32, 16, true, 0},
     };
     for (const auto& row : rows)
     {
@@ -370,9 +371,7 @@ TEST_F(Texture2DTest, ReadPixelsHoldTheStoredBytesAndTheFreshByteBehindThem)
         ASSERT_EQ(read.GetPixelBytes(), imageBytes + 4) << "the image and one pixel of padding";
         for (size_t i = 0; i < read.GetPixelBytes(); ++i)
         {
-            const uint8_t expected = i < row.readBytes                   ? static_cast<uint8_t>(i * 3 + 1)
-                                     : i < row.readBytes + row.zeroBytes ? 0
-                                                                         : 0xCD;
+            const uint8_t expected = i < row.readBytes ? static_cast<uint8_t>(i * 3 + 1) : 0xCD;
             ASSERT_EQ(read.GetPixels()[i], expected) << "byte " << i;
         }
     }

@@ -71,6 +71,29 @@ TEST(AsyncReadManagerConcurrencyTest, ThreadsRequestWaitAndPollTogether)
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// Reads 8 bytes of "fake:/file" (64 copies of the fill) round after round, each command living on
+// the stack for its round only, finished by the given wait; the number of reads that did not bring
+// the file's bytes.
+template<class Finish>
+int ReadRoundsGoneWrong(int rounds, char fill, Finish finish)
+{
+    int wrong = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        char buffer[8];
+        AsyncReadCommand command;
+        command.path = "fake:/file";
+        command.buffer = buffer;
+        command.size = sizeof(buffer);
+        command.offset = static_cast<uint64_t>(round % 56);
+        AsyncReadRequest(command);
+        finish(command);
+        if (command.GetStatus() != AsyncReadCommand::kDone || std::string(buffer, 8) != std::string(8, fill))
+            ++wrong;
+    }
+    return wrong;
+}
+
 // A command polled until it is done may go out of scope at once, while the read thread is still
 // finishing it: the read thread must not touch a command after its final status is published.
 // Every command here lives on the stack for one round only, so the next one reuses its address.
@@ -81,21 +104,10 @@ TEST(AsyncReadManagerConcurrencyTest, APolledCommandCanBeDestroyedAsSoonAsItIsDo
     fake.AddFile("fake:/file", std::string(64, 'k'));
     GetFileSystem()->Mount(&fake);
     CreateAsyncReadManager();
-    int wrong = 0;
-    for (int round = 0; round < 2000; ++round)
-    {
-        char buffer[8];
-        AsyncReadCommand command;
-        command.path = "fake:/file";
-        command.buffer = buffer;
-        command.size = sizeof(buffer);
-        command.offset = static_cast<uint64_t>(round % 56);
-        AsyncReadRequest(command);
+    const int wrong = ReadRoundsGoneWrong(2000, 'k', [](AsyncReadCommand& command) {
         while (command.GetStatus() == AsyncReadCommand::kQueued)
             std::this_thread::yield();
-        if (command.GetStatus() != AsyncReadCommand::kDone || std::string(buffer, 8) != std::string(8, 'k'))
-            ++wrong;
-    }
+    });
     DestroyAsyncReadManager();
     GetFileSystem()->Unmount(&fake);
     EXPECT_EQ(wrong, 0);
@@ -114,20 +126,7 @@ TEST(AsyncReadManagerConcurrencyTest, ReadsAskedOneAfterAnotherFindTheReadThread
     const long before = kestrum::test::SettledSleepsOfThreadsNamed("AsyncReadManager");
     ASSERT_GE(before, 0) << "no thread named AsyncReadManager";
     constexpr int kReads = 200;
-    int wrong = 0;
-    for (int round = 0; round < kReads; ++round)
-    {
-        char buffer[8];
-        AsyncReadCommand command;
-        command.path = "fake:/file";
-        command.buffer = buffer;
-        command.size = sizeof(buffer);
-        command.offset = static_cast<uint64_t>(round % 56);
-        AsyncReadRequest(command);
-        AsyncReadWaitDone(command);
-        if (command.GetStatus() != AsyncReadCommand::kDone || std::string(buffer, 8) != std::string(8, 'r'))
-            ++wrong;
-    }
+    const int wrong = ReadRoundsGoneWrong(kReads, 'r', [](AsyncReadCommand& command) { AsyncReadWaitDone(command); });
     const long sleeps = kestrum::test::SettledSleepsOfThreadsNamed("AsyncReadManager") - before;
     DestroyAsyncReadManager();
     GetFileSystem()->Unmount(&fake);
