@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,25 +115,41 @@ TEST(AsyncReadManagerConcurrencyTest, APolledCommandCanBeDestroyedAsSoonAsItIsDo
     EXPECT_EQ(wrong, 0);
 }
 
-// A load asks for one read after another, each as soon as the last is in: the read thread, awake
-// from the last, takes the next without going to sleep in between. Woken for each, it would sleep
-// once a read.
-TEST(AsyncReadManagerConcurrencyTest, ReadsAskedOneAfterAnotherFindTheReadThreadAwake)
+// The time the thread of the name (the kernel keeps 15 characters of it) has run so far, in
+// nanoseconds; -1 when there is no such thread.
+long long RunTimeOfThreadNamed(const std::string& name)
+{
+    for (const kestrum::test::ThreadSwitchCount& thread : kestrum::test::ReadThreadSwitchCounts(0))
+    {
+        if (thread.name != name.substr(0, 15))
+            continue;
+        std::ifstream schedstat("/proc/self/task/" + std::to_string(thread.threadID) + "/schedstat");
+        long long nanoseconds = -1;
+        schedstat >> nanoseconds;
+        return nanoseconds;
+    }
+    return -1;
+}
+
+// A load asks for one read after another, and the read thread watches for the next before it
+// sleeps: once the reads stop it must go to sleep, not keep watching.
+TEST(AsyncReadManagerConcurrencyTest, TheReadThreadSleepsOnceTheReadsStop)
 {
     kestrum::test::ScopedFileSystem fileSystem;
     kestrum::test::FakeFileSystemHandler fake("fake:/");
     fake.AddFile("fake:/file", std::string(64, 'r'));
     GetFileSystem()->Mount(&fake);
     CreateAsyncReadManager();
-    const long before = kestrum::test::SettledSleepsOfThreadsNamed("AsyncReadManager");
-    ASSERT_GE(before, 0) << "no thread named AsyncReadManager";
-    constexpr int kReads = 200;
-    const int wrong = ReadRoundsGoneWrong(kReads, 'r', [](AsyncReadCommand& command) { AsyncReadWaitDone(command); });
-    const long sleeps = kestrum::test::SettledSleepsOfThreadsNamed("AsyncReadManager") - before;
+    const int wrong = ReadRoundsGoneWrong(200, 'r', [](AsyncReadCommand& command) { AsyncReadWaitDone(command); });
+    // Far past the watch, then as long again: a thread asleep runs for no part of it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const long long before = RunTimeOfThreadNamed("AsyncReadManager");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const long long after = RunTimeOfThreadNamed("AsyncReadManager");
     DestroyAsyncReadManager();
     GetFileSystem()->Unmount(&fake);
     EXPECT_EQ(wrong, 0);
-    // Room for the reads a busy machine delays past the watch.
-    EXPECT_LT(sleeps, kReads / 4) << "the read thread slept between reads";
+    ASSERT_GE(before, 0) << "no thread named AsyncReadManager";
+    EXPECT_LT(after - before, 5'000'000) << "the read thread kept running with nothing to read";
 }
 }
