@@ -43,6 +43,7 @@
 #include "Tools/kestrum-datagen/DynamicFonts.h"
 #include "Tools/kestrum-datagen/GameDataAssets.h"
 #include "Tools/kestrum-datagen/LightVolumeMeshes.h"
+#include "Tools/kestrum-datagen/SceneAssetGrouping.h"
 #include "Tools/kestrum-datagen/SceneObjectBuilder.h"
 #include "Tools/kestrum-datagen/StoredEngineShaders.h"
 
@@ -445,11 +446,21 @@ bool BuildDataFolder(const SceneDescription& description, const std::string& fol
     if (managers.shaderTable != nullptr)
         ListShaders(writer, *managers.shaderTable);
     const bool hasGameData = !description.gameDataJson.empty() || !description.gameConfigJson.empty();
-    bool written = (!hasGameData || AddGameData(writer, managers, *preload, description, findObject)) &&
-                   writer.WriteFile(kGlobalManagersFileName) && writer.WriteFile(kGlobalManagersPreloadFileName) &&
-                   writer.WriteFile(BuiltinResourceManager::kResourceFilePath, kBuiltinResourcesDiskFile) &&
-                   (!writer.HasFile(kGameDataResourceFile) || writer.WriteFile(kGameDataResourceFile)) &&
-                   writer.WriteResourceFiles();
+    bool written = !hasGameData || AddGameData(writer, managers, *preload, description, findObject);
+    std::vector<std::string> sceneFiles;
+    std::vector<std::string> sharedFiles;
+    for (size_t i = 0; i < description.scenes.size(); ++i)
+    {
+        sceneFiles.push_back(SceneFileName(i));
+        sharedFiles.push_back(SharedAssetsFileName(i));
+    }
+    if (written)
+        GroupSharedAssetsByScene(writer, sceneFiles, sharedFiles, kGameDataResourceFile);
+    written = written && writer.WriteFile(kGlobalManagersFileName) &&
+              writer.WriteFile(kGlobalManagersPreloadFileName) &&
+              writer.WriteFile(BuiltinResourceManager::kResourceFilePath, kBuiltinResourcesDiskFile) &&
+              (!writer.HasFile(kGameDataResourceFile) || writer.WriteFile(kGameDataResourceFile)) &&
+              writer.WriteResourceFiles();
     for (size_t i = 0; written && i < description.scenes.size(); ++i)
         written = writer.WriteFile(SceneFileName(i).c_str()) && writer.WriteFile(SharedAssetsFileName(i).c_str());
     written = written && bundles.Write(writer);

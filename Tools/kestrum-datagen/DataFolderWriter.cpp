@@ -27,6 +27,20 @@ void DataFolderWriter::Place(Object& object, const char* fileName, int64_t local
     m_Files[fileName].push_back(PlacedObject{&object, localIdentifier});
 }
 
+void DataFolderWriter::Move(Object& object, const std::string& fileName)
+{
+    const std::string* from = m_Names.FileOf(object.GetInstanceID());
+    if (from == nullptr || *from == fileName)
+        return;
+    std::vector<PlacedObject>& source = m_Files[*from];
+    source.erase(std::find_if(source.begin(), source.end(),
+                              [&](const PlacedObject& placed) { return placed.object == &object; }));
+    int64_t localIdentifier = 1;
+    for (const PlacedObject& placed : m_Files[fileName])
+        localIdentifier = std::max(localIdentifier, placed.localIdentifier + 1);
+    Place(object, fileName.c_str(), localIdentifier);
+}
+
 std::vector<Object*> DataFolderWriter::PlacedObjectsOf(int32_t classID) const
 {
     std::vector<Object*> objects;

@@ -29,6 +29,10 @@ public:
     }
 
     void Place(Object& object, const char* fileName, int64_t localIdentifier);
+    // Places a placed object in another file, after every local identifier that file has; its
+    // old identifier is left free. Moves come after the last placement: the next free identifier
+    // counts a file's objects.
+    void Move(Object& object, const std::string& fileName);
     // The next free local identifier of the file.
     int64_t NextLocalIdentifier(const char* fileName) { return static_cast<int64_t>(m_Files[fileName].size()) + 1; }
     // Every placed object of the class or one derived from it, file by file in name order.

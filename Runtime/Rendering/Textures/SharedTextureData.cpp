@@ -56,8 +56,14 @@ void SharedTextureData::AllocatePixels(bool fill)
 {
     const size_t size = static_cast<size_t>(GetAllocationSize(m_Format, m_ImageSize, m_ImageCount));
     m_Pixels.resize_uninitialized(size);
-    if (fill && size != 0)
-        memset(m_Pixels.data(), kFreshPixelByte, size);
+    if (fill)
+        FillFreshPixels(0);
+}
+
+void SharedTextureData::FillFreshPixels(size_t from)
+{
+    if (from < m_Pixels.size())
+        memset(m_Pixels.data() + from, kFreshPixelByte, m_Pixels.size() - from);
 }
 
 void SharedTextureData::FreePixels()

@@ -31,6 +31,9 @@ public:
     size_t GetPixelBytes() const { return m_Pixels.size(); }
     // Gives the record a pixel array of the allocation size (fill as at construction).
     void AllocatePixels(bool fill);
+    // Sets the array's bytes from the offset to its end to the fresh byte 0xCD (a read that gives
+    // the bytes before it leaves the record as a filled one would be).
+    void FillFreshPixels(size_t from);
     // Drops the pixel array; the dimensions stay.
     void FreePixels();
     // Views bytes the record does not own (an upload ring's) as its pixel array.

@@ -185,13 +185,16 @@ void Texture2D::TransferImageData(TransferFunction& transfer, int32_t width, int
         return;
     }
     const bool allocate = length != 0 || m_IsReadable || transfer.HasOption(kBuiltinResourceData);
+    // The read gives every one of its bytes (zeros where the file cannot), so only the bytes behind
+    // them take the fresh fill.
     m_TexData = KS_NEW(SharedTextureData, kRecordLabel)(GetTextureDataLabel(GetMemoryLabel()), width, height, format,
-                                                        imageSize, imageCount, mipCount, true, allocate);
+                                                        imageSize, imageCount, mipCount, false, allocate);
     if (!allocate)
     {
         transfer.TransferTypelessDataBytes(length, nullptr);
         return;
     }
+    m_TexData->FillFreshPixels(length);
     transfer.TransferTypelessDataBytes(length, m_TexData->GetPixels());
     if constexpr (TransferFunction::kIsByteSwapping)
         SwapPixelWords(format, m_TexData->GetPixels(), length);

@@ -75,6 +75,7 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
             command.status.store(AsyncReadCommand::kQueued, std::memory_order_release);
             m_Queue.push_back(&command);
             m_Wake.Signal();
+            m_RequestSignals.fetch_add(1, std::memory_order_release);
             return;
         }
     }
@@ -127,9 +128,14 @@ void AsyncReadManager::Run()
 {
     dynamic_array<AsyncReadCommand*> batch(MemoryLabel::File);
     batch.reserve(16);
+    uint64_t waited = 0;
     while (!m_Thread.IsQuitSignaled())
     {
+        // A load asks for one read after another: a request that comes within the watch finds the
+        // thread awake, so neither its signal nor the wait that takes it has to wake a sleeper.
+        WatchForRequests(waited);
         m_Wake.WaitForSignal();
+        ++waited;
         {
             ScopedMutexLock lock(m_Mutex);
             batch.assign(m_Queue.begin(), m_Queue.end());
@@ -138,6 +144,17 @@ void AsyncReadManager::Run()
         for (AsyncReadCommand* command : batch)
             Process(*command);
         batch.clear();
+    }
+}
+
+void AsyncReadManager::WatchForRequests(uint64_t waited) const
+{
+    const auto until = std::chrono::steady_clock::now() + kWatchForRequests;
+    for (int checks = 1; m_RequestSignals.load(std::memory_order_acquire) <= waited; ++checks)
+    {
+        __builtin_ia32_pause();
+        if (checks % 32 == 0 && (m_Thread.IsQuitSignaled() || std::chrono::steady_clock::now() >= until))
+            return;
     }
 }
 

@@ -86,6 +86,11 @@ private:
 
     // True when the command left the queue within the watch.
     static bool AwaitBriefly(const AsyncReadCommand& command);
+    // How long the read thread, its queue drained, watches for the next request before it sleeps.
+    static constexpr std::chrono::microseconds kWatchForRequests{50};
+    // Returns when more requests have signalled the wake semaphore than the thread has waited on it
+    // (so that its next wait returns at once), or when the watch is over.
+    void WatchForRequests(uint64_t waited) const;
     static void* ThreadEntry(void* manager);
     void Run();
     void Process(AsyncReadCommand& command);
@@ -96,6 +101,9 @@ private:
     void CloseSlot(OpenFileSlot& slot);
 
     dynamic_array<AsyncReadCommand*> m_Queue;
+    // The requests that have signalled the wake semaphore, counted after each signal for the read
+    // thread's watch, which takes no lock.
+    std::atomic<uint64_t> m_RequestSignals{0};
     Mutex m_Mutex;
     Semaphore m_Wake;
     Thread m_Thread;

@@ -236,15 +236,27 @@ struct SerializeTraits<dynamic_array<T>> : ContainerSerializeTraitsBase<dynamic_
     // count; shrinking keeps the capacity.
     static void ResizeForRead(dynamic_array<T>& data, size_t count, MemoryLabel label)
     {
-        if (data.capacity() == 0)
-            data.set_memory_label(label);
         const size_t oldSize = data.size();
-        if (count > data.capacity())
-            data.reserve(count);
-        data.resize_uninitialized(count);
+        ResizeLeavingNewUnset(data, count, label);
         // One block operation for plain elements (a font's or a texture's bytes), not one call each.
         if (count > oldSize)
             std::uninitialized_value_construct_n(data.data() + oldSize, count - oldSize);
+    }
+    // As ResizeForRead, the new elements left unset: for a read that writes every one of them.
+    static void ResizeForOverwrite(dynamic_array<T>& data, size_t count,
+                                   MemoryLabel label) requires std::is_trivially_copyable_v<T>
+    {
+        ResizeLeavingNewUnset(data, count, label);
+    }
+
+private:
+    static void ResizeLeavingNewUnset(dynamic_array<T>& data, size_t count, MemoryLabel label)
+    {
+        if (data.capacity() == 0)
+            data.set_memory_label(label);
+        if (count > data.capacity())
+            data.reserve(count);
+        data.resize_uninitialized(count);
     }
 };
 

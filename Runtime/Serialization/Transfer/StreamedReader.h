@@ -82,11 +82,16 @@ public:
         }
         if constexpr (Traits::kIsSequence)
         {
-            Traits::ResizeForRead(data, count, m_MemoryLabel);
+            constexpr bool kOneCopy =
+                Traits::kIsContiguous && ElementTraits::kMemoryIsStreamLayout && (!kSwap || sizeof(Element) == 1);
+            // The copy gives every byte (zeros where the stream cannot), so new elements need no value first.
+            if constexpr (kOneCopy && requires { Traits::ResizeForOverwrite(data, count, m_MemoryLabel); })
+                Traits::ResizeForOverwrite(data, count, m_MemoryLabel);
+            else
+                Traits::ResizeForRead(data, count, m_MemoryLabel);
             if (count == 0)
                 return;
-            if constexpr (Traits::kIsContiguous && ElementTraits::kMemoryIsStreamLayout &&
-                          (!kSwap || sizeof(Element) == 1))
+            if constexpr (kOneCopy)
             {
                 // The stored elements are the memory image: one copy.
                 m_Cache.ReadDirect(Traits::Data(data), count * sizeof(Element));

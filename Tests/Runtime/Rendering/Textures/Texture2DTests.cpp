@@ -317,6 +317,66 @@ TEST_F(Texture2DTest, StoredTexturesReadBackWithTheirPixels)
     EXPECT_EQ(memcmp(read.GetPixels(), record->GetPixels(), static_cast<size_t>(read.GetImageSize())), 0);
 }
 
+// The record holds the stored bytes the file gives and the fresh byte 0xCD behind them: past image
+// data shorter than the record, in the padding pixel, and throughout when a cut file gives none.
+TEST_F(Texture2DTest, ReadPixelsHoldTheStoredBytesAndTheFreshByteBehindThem)
+{
+    Texture2D& source = MakeTexture();
+    ASSERT_TRUE(source.InitTextureStorage(4, 2, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    SharedTextureData* record = source.GetWritableTextureData();
+    const size_t imageBytes = static_cast<size_t>(record->GetImageSize());
+    for (size_t i = 0; i < imageBytes; ++i)
+        record->GetPixels()[i] = static_cast<uint8_t>(i * 3 + 1);
+    const kestrum::test::Bytes written = kestrum::test::WriteStreamed(source);
+    // The image data: its length, then its bytes.
+    size_t dataOffset = 0;
+    for (size_t i = 0; i + 4 + imageBytes <= written.size(); i += 4)
+    {
+        uint32_t length = 0;
+        memcpy(&length, written.data() + i, sizeof(length));
+        if (length == imageBytes && memcmp(written.data() + i + 4, record->GetPixels(), imageBytes) == 0)
+            dataOffset = i + 4;
+    }
+    ASSERT_NE(dataOffset, 0u);
+
+    const struct
+    {
+        const char* name;
+        // The length the data claims and the bytes of it kept; a cut file ends there.
+        uint32_t storedBytes;
+        size_t keptBytes;
+        bool cut;
+        size_t readBytes;
+    } rows[] = {
+        {"the whole image", 32, 32, false, 32},
+        {"half the image", 16, 16, false, 16},
+        // The stored length is refused as longer than what is left: no byte is read.
+        {"a file cut inside the image", 32, 16, true, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        kestrum::test::Bytes bytes = written;
+        memcpy(bytes.data() + dataOffset - 4, &row.storedBytes, sizeof(row.storedBytes));
+        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(dataOffset + row.keptBytes),
+                    row.cut ? bytes.end() : bytes.begin() + static_cast<std::ptrdiff_t>(dataOffset + imageBytes));
+        Texture2D& copy = MakeTexture();
+        kestrum::test::LogEntryRecorder log;
+        bool outOfBounds = false;
+        kestrum::test::ReadStreamed<StreamedReader>(copy, bytes, kNoTransferOptions, MemoryLabel::BaseObject,
+                                                    kestrum::test::kTestBlockSize, &outOfBounds);
+        EXPECT_EQ(outOfBounds, row.cut);
+        ASSERT_NE(copy.GetSharedTextureData(), nullptr);
+        const SharedTextureData& read = *copy.GetSharedTextureData();
+        ASSERT_EQ(read.GetPixelBytes(), imageBytes + 4) << "the image and one pixel of padding";
+        for (size_t i = 0; i < read.GetPixelBytes(); ++i)
+        {
+            const uint8_t expected = i < row.readBytes ? static_cast<uint8_t>(i * 3 + 1) : 0xCD;
+            ASSERT_EQ(read.GetPixels()[i], expected) << "byte " << i;
+        }
+    }
+}
+
 TEST_F(Texture2DTest, StoredDimensionsThatDisagreeWithTheImageDataAreRefused)
 {
     Texture2D& source = MakeTexture();

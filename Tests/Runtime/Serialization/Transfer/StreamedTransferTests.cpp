@@ -325,6 +325,19 @@ TEST(StreamedTransferTest, ReadContainersEndWithExactlyTheStoredCount)
     EXPECT_EQ(array.value.capacity(), 4u);
     EXPECT_EQ(array.value[3], 4);
 
+    // Bytes read in one copy across blocks fill every element, those added by the read as well.
+    Holder<dynamic_array<uint8_t>> blob;
+    blob.value.resize_uninitialized(3 * kestrum::test::kTestBlockSize + 5);
+    for (size_t i = 0; i < blob.value.size(); ++i)
+        blob.value[i] = static_cast<uint8_t>(i * 7 + 3);
+    const Bytes blobBytes = WriteStreamed(blob);
+    Holder<dynamic_array<uint8_t>> blobRead;
+    blobRead.value.push_back(0xEE);
+    blobRead.value.push_back(0xEE);
+    ReadStreamed<StreamedReader>(blobRead, blobBytes);
+    EXPECT_EQ(std::vector<uint8_t>(blobRead.value.begin(), blobRead.value.end()),
+              std::vector<uint8_t>(blob.value.begin(), blob.value.end()));
+
     // Glyphs added by a read start value-initialised.
     Holder<std::vector<CharacterInfo>> glyphs;
     glyphs.value.resize(3);
