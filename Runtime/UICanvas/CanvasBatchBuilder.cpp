@@ -87,6 +87,8 @@ void BuildBatches(CanvasBatchBuild& build)
     uint32_t index = 0;
     int32_t itemCount = 0;
     const BatchInput* sorted = build.sorted;
+    data.elementIndexEnds.resize_uninitialized(size_t(build.elementCount));
+    std::fill(data.elementIndexEnds.begin(), data.elementIndexEnds.end(), 0u);
     int32_t i = 0;
     while (i < build.inputCount)
     {
@@ -125,6 +127,7 @@ void BuildBatches(CanvasBatchBuild& build)
                 subVertices += input.submesh.vertexCount;
                 vertex += input.submesh.vertexCount;
                 index += input.submesh.indexCount;
+                data.elementIndexEnds[size_t(input.element)] = index;
                 data.bounds.Encapsulate(input.canvasBounds);
                 ++i;
             }

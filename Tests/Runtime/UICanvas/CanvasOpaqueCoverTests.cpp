@@ -76,6 +76,7 @@ public:
         return canvas;
     }
     GameObject* NewChild(const char* name, GameObject* parent) { return NewCanvasChild(name, parent, m_Roots); }
+    std::vector<GameObject*>& Roots() { return m_Roots; }
 
     // A quad from (x0, y0) to (x1, y1) in units around the canvas's centre.
     UI::CanvasRenderer* NewQuad(const char* name, GameObject* parent, float x0, float y0, float x1, float y1,
@@ -116,10 +117,11 @@ public:
         hooks.canvasLayoutUpdate();
         hooks.canvasWillRender();
     }
-    // What one frame of overlays did: its draws, and whether blending was on for the last.
+    // What one frame of overlays did: its draws and triangles, and whether blending was on for the last.
     struct Drawn
     {
         int32_t drawCalls = 0;
+        int32_t triangles = 0;
         bool blendingLast = false;
     };
     // One frame: the canvases updated, a clear, then the overlays of display 0.
@@ -129,9 +131,10 @@ public:
         GfxDeviceGLES& device = m_Real.Device();
         device.BeginFrame();
         device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f), 1.0f, 0);
-        const int32_t before = device.GetFrameStats().counters.drawCalls;
+        const GfxFrameCounters before = device.GetFrameStats().counters;
         GetPlayerLoopHooks().canvasRenderDisplay(0);
-        drawn.drawCalls = device.GetFrameStats().counters.drawCalls - before;
+        drawn.drawCalls = device.GetFrameStats().counters.drawCalls - before.drawCalls;
+        drawn.triangles = device.GetFrameStats().counters.triangles - before.triangles;
         GLint blending = 0;
         device.GetCallLayer().gl.glGetIntegerv(GL_BLEND, &blending);
         drawn.blendingLast = blending != 0;
@@ -211,6 +214,11 @@ TEST_F(CanvasOpaqueCoverTest, OnlyAnOpaqueUntexturedUnclippedDefaultQuadOverTheW
              GetDefaultCanvasMaterial()->SetColor(FastPropertyName::Named("_TextureSampleAdd"),
                                                   ColorRGBAf(0, 0, 0, -0.5f));
          }},
+        {"the default material tinted translucent", false,
+         [&](CoverFrame& f, GameObject& top) {
+             f.NewQuad("Q", &top, -8, -8, 8, 8, dark);
+             GetDefaultCanvasMaterial()->SetColor(FastPropertyName::Named("_Color"), ColorRGBAf(1, 1, 1, 0.5f));
+         }},
         {"triangles that leave a corner bare", false,
          [&](CoverFrame& f, GameObject& top) {
              f.NewFullFrameMesh("Q", &top, {0, 1, 2, 1, 2, 3});
@@ -224,7 +232,7 @@ TEST_F(CanvasOpaqueCoverTest, OnlyAnOpaqueUntexturedUnclippedDefaultQuadOverTheW
         UI::Canvas* top = frame.NewOverlay("High", 1);
         test.build(frame, *top->GetGameObjectPtr());
         frame.Update();
-        EXPECT_EQ(UI::FindOpaqueOverlayCover(0), test.covers ? top : nullptr);
+        EXPECT_EQ(UI::FindOpaqueOverlayCover(0).canvas, test.covers ? top : nullptr);
         EXPECT_EQ(UI::IsDisplayCoveredByOverlay(0), test.covers);
         EXPECT_FALSE(UI::IsDisplayCoveredByOverlay(1)) << "another display is not covered";
     }
@@ -239,21 +247,32 @@ TEST_F(CanvasOpaqueCoverTest, AWorldSpaceCanvasNeverCoversTheScreen)
     UI::Canvas* world = frame.NewOverlay("World", 1, UI::kWorldSpace);
     frame.NewQuad("Q", world->GetGameObjectPtr(), -8, -8, 8, 8, ColorRGBAf(0, 0, 0, 1));
     frame.Update();
-    EXPECT_EQ(UI::FindOpaqueOverlayCover(0), nullptr);
+    EXPECT_EQ(UI::FindOpaqueOverlayCover(0).canvas, nullptr);
 }
 
 // A red and a green quad on a canvas below, a dark full-screen curtain and a gold banner on the
-// canvas above.
-RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha, CoverFrame::Drawn& drawn)
+// canvas above; what else the case puts on the canvas above goes before the curtain.
+RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha,
+                              const std::function<void(CoverFrame&, GameObject&)>& underCurtain,
+                              CoverFrame::Drawn& drawn)
 {
     CoverFrame frame(real);
     GameObject* low = frame.NewOverlay("Low", 0)->GetGameObjectPtr();
     frame.NewQuad("Red", low, -6, -6, -1, -1, ColorRGBAf(0.9f, 0.1f, 0.1f, 1.0f));
     frame.NewQuad("Green", low, 1, 1, 6, 6, ColorRGBAf(0.1f, 0.8f, 0.2f, 1.0f));
     GameObject* high = frame.NewOverlay("High", 1)->GetGameObjectPtr();
+    underCurtain(frame, *high);
     frame.NewQuad("Curtain", high, -8, -8, 8, 8, ColorRGBAf(0.05f, 0.05f, 0.08f, curtainAlpha));
     frame.NewQuad("Banner", high, -5, -1, 5, 1, ColorRGBAf(0.95f, 0.75f, 0.2f, 1.0f));
     return frame.Render(drawn);
+}
+
+void ExpectPixel(const RGBA8Image& image, int32_t x, int32_t y, const ColorRGBA32& expected, const char* what)
+{
+    const uint8_t* p = &image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+    EXPECT_NEAR(p[0], expected.r, 1) << what;
+    EXPECT_NEAR(p[1], expected.g, 1) << what;
+    EXPECT_NEAR(p[2], expected.b, 1) << what;
 }
 
 TEST_F(CanvasOpaqueCoverTest, CanvasesUnderAnOpaqueCurtainAreNotDrawnAndThePictureStaysTheSame)
@@ -262,10 +281,11 @@ TEST_F(CanvasOpaqueCoverTest, CanvasesUnderAnOpaqueCurtainAreNotDrawnAndThePictu
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     CoverFrame::Drawn coveredDrawn, blendedDrawn;
-    const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, coveredDrawn);
+    const auto nothing = [](CoverFrame&, GameObject&) {};
+    const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, nothing, coveredDrawn);
     // Alpha 0.999 writes the same opaque vertex bytes but counts neither as a cover nor as opaque:
     // everything is drawn and blended, and blending at alpha 1 keeps only the curtain's colour.
-    const RGBA8Image blended = RenderCurtainFrame(real, 0.999f, blendedDrawn);
+    const RGBA8Image blended = RenderCurtainFrame(real, 0.999f, nothing, blendedDrawn);
     EXPECT_EQ(coveredDrawn.drawCalls, 1) << "the curtain's canvas only";
     EXPECT_FALSE(coveredDrawn.blendingLast) << "a canvas of opaque quads draws without blending";
     EXPECT_EQ(blendedDrawn.drawCalls, 2);
@@ -274,15 +294,67 @@ TEST_F(CanvasOpaqueCoverTest, CanvasesUnderAnOpaqueCurtainAreNotDrawnAndThePictu
     ASSERT_EQ(covered.height, kCoverFrameSide);
     ASSERT_EQ(blended.width, kCoverFrameSide);
     EXPECT_TRUE(covered.pixels == blended.pixels);
-    const auto expectPixel = [&](int32_t x, int32_t y, int r, int g, int b, const char* what) {
-        const uint8_t* p = &covered.pixels[(size_t(y) * size_t(covered.width) + size_t(x)) * 4];
-        EXPECT_NEAR(p[0], r, 1) << what;
-        EXPECT_NEAR(p[1], g, 1) << what;
-        EXPECT_NEAR(p[2], b, 1) << what;
+    ExpectPixel(covered, 128, 128, ColorRGBA32(242, 191, 51, 255), "the banner");
+    ExpectPixel(covered, 40, 216, ColorRGBA32(13, 13, 20, 255), "the curtain over the red quad");
+    ExpectPixel(covered, 216, 40, ColorRGBA32(13, 13, 20, 255), "the curtain over the green quad");
+}
+
+// The curtain is a clear of its colour and only what is sorted after it on its canvas is drawn,
+// unless a clear cannot write what its quad writes; the picture is the same either way.
+TEST_F(CanvasOpaqueCoverTest, TheCurtainIsAClearOfItsColourAndOnlyWhatLiesOnItIsDrawn)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    struct Case
+    {
+        const char* name;
+        std::function<void(CoverFrame&, GameObject&)> underCurtain;
+        // Drawn in the covered frame: the banner's two, with the curtain's when it is not a clear.
+        int32_t triangles;
+        ColorRGBA32 curtain;
+        ColorRGBA32 banner;
     };
-    expectPixel(128, 128, 242, 191, 51, "the banner");
-    expectPixel(40, 216, 13, 13, 20, "the curtain over the red quad");
-    expectPixel(216, 40, 13, 13, 20, "the curtain over the green quad");
+    const ColorRGBA32 dark(13, 13, 20, 255), gold(242, 191, 51, 255);
+    const Case cases[] = {
+        {"the curtain and its banner", [](CoverFrame&, GameObject&) {}, 2, dark, gold},
+        {"a quad sorted before the curtain on its canvas",
+         [](CoverFrame& f, GameObject& high) { f.NewQuad("Before", &high, -3, -3, 3, 3, ColorRGBAf(0, 0, 1, 1)); }, 2,
+         dark, gold},
+        {"a nested canvas before the curtain",
+         [](CoverFrame& f, GameObject& high) {
+             GameObject* nested =
+                 NewCanvasObject("Nested", &high, UI::kScreenSpaceOverlay, f.Roots())->GetGameObjectPtr();
+             f.NewQuad("InNested", nested, -7, 2, -2, 7, ColorRGBAf(0, 1, 1, 1));
+         },
+         2, dark, gold},
+        {"the default material tinted: the curtain is drawn",
+         [](CoverFrame&, GameObject&) {
+             GetDefaultCanvasMaterial()->SetColor(FastPropertyName::Named("_Color"), ColorRGBAf(0.5f, 1, 1, 1));
+         },
+         4, ColorRGBA32(6, 13, 20, 255), ColorRGBA32(121, 191, 51, 255)},
+        {"the default material writing the stencil: the curtain is drawn",
+         [](CoverFrame&, GameObject&) {
+             GetDefaultCanvasMaterial()->SetFloat(FastPropertyName::Named("_StencilOp"), 2.0f);
+         },
+         4, dark, gold},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CoverFrame::Drawn coveredDrawn, blendedDrawn;
+        const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, test.underCurtain, coveredDrawn);
+        const RGBA8Image blended = RenderCurtainFrame(real, 0.999f, test.underCurtain, blendedDrawn);
+        EXPECT_EQ(coveredDrawn.triangles, test.triangles);
+        EXPECT_GT(blendedDrawn.triangles, test.triangles);
+        ASSERT_EQ(covered.width, kCoverFrameSide);
+        ASSERT_EQ(blended.width, kCoverFrameSide);
+        EXPECT_TRUE(covered.pixels == blended.pixels);
+        ExpectPixel(covered, 128, 128, test.banner, "the banner");
+        for (const int32_t corner : {40, 216})
+            ExpectPixel(covered, corner, 256 - corner, test.curtain, "the curtain");
+        ExpectPixel(covered, 128, 100, test.curtain, "the curtain over what lay before it");
+    }
 }
 }
 }
