@@ -53,6 +53,7 @@ CanvasSubBatch& OpenSubBatch(CanvasBatchData& data, const BatchInput& input, uin
                                    : Vector4f(-inf, -inf, inf, inf),
                     0);
     sub.range = CanvasDrawRange{0, index * 2, 0, vertex, 0, 0, 0};
+    sub.clipping = input.clipping;
     return sub;
 }
 

@@ -85,6 +85,8 @@ struct CanvasSubBatch
 {
     ShaderPropertySheet* sheet;
     CanvasDrawRange range;
+    // Its inputs are cut by a clip rect.
+    uint8_t clipping;
 };
 
 // What the geometry writer copies for one sorted input.

@@ -9,6 +9,7 @@
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/UICanvas/CanvasOpaqueCover.h"
 #include "Runtime/UICanvas/CanvasPassSupport.h"
@@ -98,25 +99,43 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool
     if (data.vertexBuffer == nullptr || data.indexBuffer == nullptr)
         return;
     const VertexStreamSource stream{data.vertexBuffer, static_cast<uint32_t>(sizeof(CanvasVertex))};
+    GlobalShaderState& global = GetGlobalShaderState();
+    static const int unclipped = GetShaderKeywordIndex("UI_UNCLIPPED");
+    const bool wasUnclipped = global.keywords.IsEnabled(unclipped);
     const int32_t passCount = material->GetPassCount();
     for (int32_t pass = 0; pass < passCount; ++pass)
     {
-        const ShaderChannelAssignments* channels = material->SetPass(pass, GetGlobalShaderState());
-        if (channels == nullptr)
-            continue;
-        if (opaque)
-            device.SetBlendState(BlendingOff(device));
+        // The pass is set again only where the sub-batches change between clipped and unclipped.
+        const ShaderChannelAssignments* channels = nullptr;
+        int32_t setFor = -1;
         for (uint32_t i = 0; i < batch.subBatchCount; ++i)
         {
             const CanvasSubBatch& subBatch = data.subBatches[batch.firstSubBatch + i];
             DrawBuffersRange range;
             if (!TrimDrawRange(subBatch.range, firstIndex, range))
                 continue;
+            if (setFor != subBatch.clipping)
+            {
+                setFor = subBatch.clipping;
+                if (subBatch.clipping)
+                    global.keywords.Disable(unclipped);
+                else
+                    global.keywords.Enable(unclipped);
+                channels = material->SetPass(pass, global);
+                if (channels != nullptr && opaque)
+                    device.SetBlendState(BlendingOff(device));
+            }
+            if (channels == nullptr)
+                continue;
             if (subBatch.sheet != nullptr)
                 device.ApplyShaderParameters(*subBatch.sheet);
             device.DrawBuffers(data.indexBuffer, &stream, 1, &range, 1, data.vertexDeclaration, *channels);
         }
     }
+    if (wasUnclipped)
+        global.keywords.Enable(unclipped);
+    else
+        global.keywords.Disable(unclipped);
 }
 
 // A canvas hidden under a cover draws nothing, but its geometry job is still finished and its
