@@ -79,6 +79,22 @@ uint32_t BatchIndexEnd(const CanvasBatchData& data, const CanvasBatch& batch)
     return last.firstIndexByte / 2 + last.indexCount;
 }
 
+// Sets the pass with the unclipped keyword on for sub-batches no clip rect cuts (the UI shader's
+// variant without the clip test) and off for the others.
+const ShaderChannelAssignments* SetPassForClipping(GfxDevice& device, Material& material, int32_t pass, bool clipping,
+                                                   bool opaque, int unclippedKeyword)
+{
+    GlobalShaderState& global = GetGlobalShaderState();
+    if (clipping)
+        global.keywords.Disable(unclippedKeyword);
+    else
+        global.keywords.Enable(unclippedKeyword);
+    const ShaderChannelAssignments* channels = material.SetPass(pass, global);
+    if (channels != nullptr && opaque)
+        device.SetBlendState(BlendingOff(device));
+    return channels;
+}
+
 // Draws what of the batch lies at or past the first index (from 0: all of it).
 void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool opaque, uint32_t firstIndex)
 {
@@ -100,7 +116,8 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool
         return;
     const VertexStreamSource stream{data.vertexBuffer, static_cast<uint32_t>(sizeof(CanvasVertex))};
     GlobalShaderState& global = GetGlobalShaderState();
-    static const int unclipped = GetShaderKeywordIndex("UI_UNCLIPPED");
+    // Looked up each time: tests clear the keyword registry, which may give the name another index.
+    const int unclipped = GetShaderKeywordIndex("UI_UNCLIPPED");
     const bool wasUnclipped = global.keywords.IsEnabled(unclipped);
     const int32_t passCount = material->GetPassCount();
     for (int32_t pass = 0; pass < passCount; ++pass)
@@ -117,13 +134,7 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool
             if (setFor != subBatch.clipping)
             {
                 setFor = subBatch.clipping;
-                if (subBatch.clipping)
-                    global.keywords.Disable(unclipped);
-                else
-                    global.keywords.Enable(unclipped);
-                channels = material->SetPass(pass, global);
-                if (channels != nullptr && opaque)
-                    device.SetBlendState(BlendingOff(device));
+                channels = SetPassForClipping(device, *material, pass, subBatch.clipping != 0, opaque, unclipped);
             }
             if (channels == nullptr)
                 continue;

@@ -133,10 +133,11 @@ TEST_F(CanvasOpaqueCoverTest, AWorldSpaceCanvasNeverCoversTheScreen)
 }
 
 // A red and a green quad on a canvas below, a dark full-screen curtain and a gold banner on the
-// canvas above; what else the case puts on the canvas above goes before the curtain.
-RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha,
-                              const std::function<void(OverlayFrame&, GameObject&)>& underCurtain,
-                              OverlayFrame::Drawn& drawn)
+// canvas above; what else the case puts on the canvas above goes before the curtain or after the
+// banner.
+using CanvasContent = std::function<void(OverlayFrame&, GameObject&)>;
+RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha, const CanvasContent& underCurtain,
+                              OverlayFrame::Drawn& drawn, const CanvasContent& overBanner = CanvasContent())
 {
     OverlayFrame frame(real);
     GameObject* low = frame.NewOverlay("Low", 0)->GetGameObjectPtr();
@@ -146,6 +147,8 @@ RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha,
     underCurtain(frame, *high);
     frame.NewQuad("Curtain", high, -8, -8, 8, 8, ColorRGBAf(0.05f, 0.05f, 0.08f, curtainAlpha));
     frame.NewQuad("Banner", high, -5, -1, 5, 1, ColorRGBAf(0.95f, 0.75f, 0.2f, 1.0f));
+    if (overBanner)
+        overBanner(frame, *high);
     return frame.Render(drawn);
 }
 
@@ -183,11 +186,12 @@ TEST_F(CanvasOpaqueCoverTest, TheCurtainIsAClearOfItsColourAndOnlyWhatLiesOnItIs
     struct Case
     {
         const char* name;
-        std::function<void(OverlayFrame&, GameObject&)> underCurtain;
+        CanvasContent underCurtain;
         // Drawn in the covered frame: the banner's two, with the curtain's when it is not a clear.
         int32_t triangles;
         ColorRGBA32 curtain;
         ColorRGBA32 banner;
+        CanvasContent overBanner = CanvasContent();
     };
     const ColorRGBA32 dark(13, 13, 20, 255), gold(242, 191, 51, 255);
     const Case cases[] = {
@@ -212,13 +216,16 @@ TEST_F(CanvasOpaqueCoverTest, TheCurtainIsAClearOfItsColourAndOnlyWhatLiesOnItIs
              GetDefaultCanvasMaterial()->SetFloat(FastPropertyName::Named("_StencilOp"), 2.0f);
          },
          4, dark, gold},
+        {"a translucent veil after the banner: drawn blended after the clear", [](OverlayFrame&, GameObject&) {}, 4,
+         dark, gold,
+         [](OverlayFrame& f, GameObject& high) { f.NewQuad("Veil", &high, -2, 5, 2, 7, ColorRGBAf(1, 1, 1, 0.5f)); }},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
         OverlayFrame::Drawn coveredDrawn, blendedDrawn;
-        const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, test.underCurtain, coveredDrawn);
-        const RGBA8Image blended = RenderCurtainFrame(real, 0.999f, test.underCurtain, blendedDrawn);
+        const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, test.underCurtain, coveredDrawn, test.overBanner);
+        const RGBA8Image blended = RenderCurtainFrame(real, 0.999f, test.underCurtain, blendedDrawn, test.overBanner);
         EXPECT_EQ(coveredDrawn.triangles, test.triangles);
         EXPECT_GT(blendedDrawn.triangles, test.triangles);
         ASSERT_EQ(covered.width, kOverlayFrameSide);
