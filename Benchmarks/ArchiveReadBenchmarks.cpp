@@ -35,7 +35,6 @@ typedef std::vector<char, SystemAllocator<char>> Buffer;
 
 struct PackedFile
 {
-    kestrum::test::TemporaryFolder folder;
     std::vector<kestrum::test::TestArchiveBlock> lz4Blocks;
     std::string plainPath;
     ArchiveFileSystem* lz4Archive = nullptr;
@@ -71,13 +70,15 @@ ArchiveFileSystem* MountPacked(const std::string& folder, const char* name, cons
 
 const PackedFile& GetPackedFile()
 {
+    // The archives stay mounted to the end; the folder under them goes at exit with its 130 MB.
+    static kestrum::test::TemporaryFolder folder;
     static const PackedFile* packed = [] {
         CreateFileSystem();
         PackedFile* created = new PackedFile();
         const std::string data = AssetLikeBytes();
-        created->lz4Archive = MountPacked(created->folder.Path(), "lz4", data, 2, &created->lz4Blocks);
-        created->storedArchive = MountPacked(created->folder.Path(), "stored", data, 0, nullptr);
-        created->plainPath = created->folder.Path() + "/plain";
+        created->lz4Archive = MountPacked(folder.Path(), "lz4", data, 2, &created->lz4Blocks);
+        created->storedArchive = MountPacked(folder.Path(), "stored", data, 0, nullptr);
+        created->plainPath = folder.Path() + "/plain";
         kestrum::test::WriteWholeFile(created->plainPath, data);
         return created;
     }();

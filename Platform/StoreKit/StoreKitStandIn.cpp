@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -194,17 +195,22 @@ void StoreKitStandIn::WorkerLoop()
     {
         const double now = NowLocked();
         auto due = m_Scheduled.end();
+        double nextDue = std::numeric_limits<double>::infinity();
         for (auto it = m_Scheduled.begin(); it != m_Scheduled.end(); ++it)
+        {
+            nextDue = std::min(nextDue, it->due);
             if (it->due <= now && (due == m_Scheduled.end() || it->order < due->order))
                 due = it;
+        }
         if (due == m_Scheduled.end())
         {
             m_Idle.notify_all();
-            // A clock of a test moves without telling: look again soon while work waits for it.
             if (m_Scheduled.empty())
                 m_Wake.wait(hold);
-            else
-                m_Wake.wait_for(hold, std::chrono::milliseconds(m_Clock ? 2 : 20));
+            else if (m_Clock)
+                m_Wake.wait_for(hold, std::chrono::milliseconds(2)); // a test's clock moves without telling
+            else // a retry minutes away was looked at fifty times a second
+                m_Wake.wait_for(hold, std::chrono::duration<double>(nextDue - now));
             continue;
         }
         Task task = std::move(due->task);

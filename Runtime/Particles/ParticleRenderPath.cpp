@@ -16,6 +16,7 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Camera/CameraManager.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 
 #include <algorithm>
@@ -360,12 +361,45 @@ void ParticleSystemRenderer::RenderMultiple(ParticleSystemRenderer* const* rende
 void ParticleSystemRenderer::RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels)
 {
     (void)subsetIndex;
+    ParticleSystemRenderer* self = this;
+    PrepareAndRender(&self, 1, channels);
+}
+
+bool ParticleSystemRenderer::RenderMultiple(const BatchRendererInstance* instances, size_t count,
+                                            const ShaderChannelAssignments& channels)
+{
+    dynamic_array<ParticleSystemRenderer*> renderers(MemoryLabel::TempAlloc);
+    renderers.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        renderers.push_back(static_cast<ParticleSystemRenderer*>(instances[i].renderer));
+    PrepareAndRender(renderers.data(), renderers.size(), channels);
+    return true;
+}
+
+void ParticleSystemRenderer::PrepareAndRender(ParticleSystemRenderer* const* renderers, size_t count,
+                                              const ShaderChannelAssignments& channels)
+{
     CameraManager* cameras = GetCameraManager();
     Camera* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
     if (camera == nullptr)
         return;
-    BaseRenderer* self = this;
-    PrepareForCamera(&self, 1, *camera);
-    ParticleSystemRenderer* list = this;
-    RenderMultiple(&list, 1, channels);
+    dynamic_array<BaseRenderer*> prepared(MemoryLabel::TempAlloc);
+    prepared.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        prepared.push_back(renderers[i]);
+    PrepareForCamera(prepared.data(), prepared.size(), *camera);
+    // RenderMultiple draws mesh renderers before the others: each mesh renderer goes alone, so that
+    // the run keeps its order where the two kinds overlap.
+    size_t first = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (renderers[i]->GetDrawRecord().meshInfo.meshCount == 0)
+            continue;
+        if (i > first)
+            RenderMultiple(renderers + first, i - first, channels);
+        RenderMultiple(renderers + i, 1, channels);
+        first = i + 1;
+    }
+    if (count > first)
+        RenderMultiple(renderers + first, count - first, channels);
 }

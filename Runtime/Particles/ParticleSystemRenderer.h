@@ -71,6 +71,11 @@ public:
     void Render(int) override {}
     // Prepares this renderer alone for the current camera and draws it.
     void RenderWithChannels(int subsetIndex, const ShaderChannelAssignments& channels) override;
+    bool CanBatch() const override { return true; }
+    // The batch renderer's run of particle renderers (one pass state): prepared for the current
+    // camera where they are not yet, then drawn together (RenderMultiple below).
+    bool RenderMultiple(const BatchRendererInstance* instances, size_t count,
+                        const ShaderChannelAssignments& channels) override;
     float GetSortingDistanceBias() const override { return m_Settings.sortingFudge; }
 
     // The bounds of the particles in the system's simulation space; the renderer joins this
@@ -106,6 +111,10 @@ public:
 
 private:
     void ResetSettings();
+    // Prepares the renderers for the current camera (reusing this frame's geometry where it can)
+    // and draws them; nothing without a current camera.
+    static void PrepareAndRender(ParticleSystemRenderer* const* renderers, size_t count,
+                                 const ShaderChannelAssignments& channels);
 
     ParticleRenderSettings m_Settings;
     PPtr<Mesh> m_MeshReferences[kMaxParticleMeshes];

@@ -185,7 +185,7 @@ bool MeshRenderer::RenderMultiple(const BatchRendererInstance* instances, size_t
     const ShaderPropertySheet* shared = instances[0].renderer->GetCustomProperties();
     for (size_t i = 1; i < count; ++i)
     {
-        if (instances[i].renderer->GetCustomProperties() != shared)
+        if (!SameShaderProperties(instances[i].renderer->GetCustomProperties(), shared))
         {
             // Renderers whose own values differ cannot share a draw: each is drawn with its own.
             for (size_t j = 0; j < count; ++j)

@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/SpriteRenderer.h"
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -10,6 +11,7 @@
 #include "Runtime/ObjectModel/Messaging/CallbackRegistry.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
 #include "Runtime/Rendering/Geometry/BoundingVolumes.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/Sprites/SpriteBatch.h"
 #include "Runtime/Rendering/Sprites/SpriteDefaultShader.h"
 #include "Runtime/Rendering/Sprites/SpriteGeometryWriter.h"
@@ -274,6 +276,17 @@ void SpriteRenderer::RenderMultiple(const SpriteBatchNode* nodes, size_t count,
 {
     if (GfxDevice* device = GetGfxDevice())
         RenderSpriteBatch(*device, nodes, count, assignments);
+}
+
+bool SpriteRenderer::RenderMultiple(const BatchRendererInstance* instances, size_t count,
+                                    const ShaderChannelAssignments& assignments)
+{
+    dynamic_array<SpriteBatchNode> nodes(MemoryLabel::TempAlloc);
+    nodes.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        nodes.push_back(SpriteBatchNode{static_cast<SpriteRenderer*>(instances[i].renderer), instances[i].worldMatrix});
+    RenderMultiple(nodes.data(), nodes.size(), assignments);
+    return true;
 }
 
 template<class TransferFunction>

@@ -40,6 +40,9 @@ public:
     void RenderWithChannels(int materialIndex, const ShaderChannelAssignments& assignments) override;
     // Draws consecutive batchable sprite draws together, in world space.
     static void RenderMultiple(const SpriteBatchNode* nodes, size_t count, const ShaderChannelAssignments& assignments);
+    // The batch renderer's run of sprite draws (one pass state, equal texture properties), drawn as above.
+    bool RenderMultiple(const BatchRendererInstance* instances, size_t count,
+                        const ShaderChannelAssignments& assignments) override;
     bool CanBatch() const override { return true; }
     // The sprite's rectangle, mirrored as the renderer is; empty without a sprite.
     void UpdateLocalAABB() override;

@@ -109,6 +109,28 @@ uint32_t ShaderPropertySheet::ComputeHash()
     return m_Hash;
 }
 
+bool ShaderPropertySheet::HoldsSameAs(const ShaderPropertySheet& other) const
+{
+    return std::equal(m_KindBounds, m_KindBounds + kKindCount + 1, other.m_KindBounds) &&
+           std::equal(m_Names.begin(), m_Names.end(), other.m_Names.begin(), other.m_Names.end()) &&
+           std::equal(m_Offsets.begin(), m_Offsets.end(), other.m_Offsets.begin(), other.m_Offsets.end()) &&
+           std::equal(m_Flags.begin(), m_Flags.end(), other.m_Flags.begin(), other.m_Flags.end()) &&
+           std::equal(m_Values.begin(), m_Values.end(), other.m_Values.begin(), other.m_Values.end());
+}
+
+bool SameShaderProperties(const ShaderPropertySheet* a, const ShaderPropertySheet* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    // Unequal hashes of unchanged sheets mean unequal values; a hash left stale by a later write
+    // at worst keeps two equal sheets apart.
+    if (a->GetHash() != 0 && b->GetHash() != 0 && a->GetHash() != b->GetHash())
+        return false;
+    return a->HoldsSameAs(*b);
+}
+
 bool ShaderPropertySheet::HasProperty(FastPropertyName name) const
 {
     return std::find(m_Names.begin(), m_Names.end(), name.index) != m_Names.end();

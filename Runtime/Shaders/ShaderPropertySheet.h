@@ -53,6 +53,8 @@ public:
     // Hashes the names, offsets, flags and values, stores the result and returns it (0 when empty).
     uint32_t ComputeHash();
     uint32_t GetHash() const { return m_Hash; }
+    // The same properties in the same order with the same flags and value bytes.
+    bool HoldsSameAs(const ShaderPropertySheet& other) const;
     bool HasProperty(FastPropertyName name) const;
 
     // Finds the float or vector, or appends it. Non-zero flags add the colour flag to an existing
@@ -161,3 +163,7 @@ private:
     dynamic_array<uint8_t> m_Values;
     uint32_t m_Hash = 0;
 };
+
+// Two renderers' property overrides set the same values: the same sheet, neither has one, or equal
+// contents (a draw state keyed by them can be shared).
+bool SameShaderProperties(const ShaderPropertySheet* a, const ShaderPropertySheet* b);

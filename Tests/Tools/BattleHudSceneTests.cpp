@@ -131,6 +131,10 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         // The shop button's badge: the shop sells a boost the player can use, and the player never
         // turned to the shop's third page.
         EXPECT_EQ(PixelOf(frame, 220, 92), (std::vector<int>{196, 44, 46}));
+        // The quest panel's slots show what their numbers count: the first quest's flag (reach a
+        // stage) and the second's arrow (raise a hero).
+        EXPECT_EQ(PixelOf(frame, 746, 676), (std::vector<int>{226, 87, 59}));
+        EXPECT_EQ(PixelOf(frame, 843, 678), (std::vector<int>{108, 192, 74}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }

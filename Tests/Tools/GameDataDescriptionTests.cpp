@@ -6,6 +6,7 @@
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Scenes/Progress/StageRangeTable.h"
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
+#include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/TapLoop/BonusItemTable.h"
 #include "Game/Model/TapLoop/ItemDefinition.h"
 #include "Game/Model/TapLoop/ItemDefinitionTable.h"
@@ -160,6 +161,19 @@ TEST_F(GameDataDescriptionTest, EveryZoneOfTheSamplePlaysItsStagesInALocationSce
                 << scene->ToUtf8();
         }
     }
+}
+
+// The HUD's stage bar aims at the next stage milestone, and past the last one at the last one: the
+// milestones reach the last stage, so the bar never shows a target below the stage being played.
+TEST_F(GameDataDescriptionTest, TheStageMilestonesOfTheSampleReachItsLastStage)
+{
+    const std::set<std::string> sprites = kestrum::test::SampleArtSpritePaths();
+    ASSERT_EQ(Read(SampleText(), &sprites), "");
+    ASSERT_NE(m_Root->stageTable, nullptr);
+    const int32_t count = m_Root->stageTable->get_Count();
+    ASSERT_GT(count, 20);
+    for (int32_t stage = 1; stage <= count; ++stage)
+        EXPECT_GE(m_Root->stageTable->NextMilestone(stage, false), stage) << "stage " << stage;
 }
 
 TEST_F(GameDataDescriptionTest, EveryIconARowNamesMustBeASpriteOfTheDescription)

@@ -55,6 +55,34 @@ TEST(GameMapSceneTest, TwoTapsOnTheFirstZoneOpenItsDetailsOverTheMap)
 }
 
 // The zone details' go button takes the player from the map into the battle at the current stage,
+
+// The map's pointer to the player's zone stands above the map's panels: dragged so that the first
+// zone lies behind the free-coins panel at the top right, the map shows the pointer over that panel
+// instead of hiding it there.
+TEST(GameMapSceneTest, ThePointerToTheZoneBehindTheFreeCoinsPanelIsDrawnOverThePanel)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    std::string drag = "touch-down 1 250 700\n";
+    for (int step = 1; step <= 15; ++step)
+        drag +=
+            "touch-move 1 " + std::to_string(250 + 50 * step) + " " + std::to_string(700 - 30 * step) + "\nrefresh 2\n";
+    drag += "refresh 10\ntouch-up 1 1000 250\nrefresh 90\n";
+    const std::string shot = folder.Path() + "/pointer.png";
+    const ProgramRun run = RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 400\n" + drag,
+                                   std::string("-frames 600 -screenshot '") + shot + "'" + kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+    // Between the panel's countdown and its buttons: the pointer's blue face (drawn almost opaque
+    // at the view's edge), not the panel's dark one, whose blue is some 35 above its red.
+    const std::vector<int> pointer = PixelOf(frame, 900, 185);
+    EXPECT_GT(pointer[2] - pointer[0], 60) << pointer[0] << " " << pointer[1] << " " << pointer[2];
+    EXPECT_EQ(PixelOf(frame, 780, 150), (std::vector<int>{47, 55, 78})) << "the panel beside it";
+}
+
 // as the map's Play button does.
 TEST(GameMapSceneTest, TheZoneDetailsGoButtonOpensTheBattleAtTheCurrentStage)
 {

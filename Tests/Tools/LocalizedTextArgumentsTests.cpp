@@ -8,6 +8,7 @@
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tools/kestrum-datagen/DescriptionJson.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"error.popup.body", 1},
     {"shop.offer.shock", 1},
     {"shop.offer.freeze", 1},
+    {"shop.warp.day", 1},
     {"shop.warp.days", 1},
     {"timewarp.uses", 1},
     {"shop.boost.banner", 1},
@@ -174,17 +176,24 @@ corvane::Array<corvane::Object*>* Arguments(int count)
     return arguments;
 }
 
+// The game's language table, read and loaded; false when it does not load.
+bool LoadSampleTable(std::string& table)
+{
+    table = kestrum::test::ReadWholeFile(
+        (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "Game" / "Texts" / "Localization.csv").string());
+    auto* bytes = corvane::Array<uint8_t>::New(static_cast<int32_t>(table.size()));
+    std::copy(table.begin(), table.end(), bytes->begin());
+    return Localization::LoadCSVBytes(bytes, false);
+}
+
 class LocalizedTextArgumentsTest : public kestrum::test::GameFixture
 {
 };
 
 TEST_F(LocalizedTextArgumentsTest, EveryTextOfTheTableIsGivenTheArgumentsItNamesByItsCallers)
 {
-    const std::string table = kestrum::test::ReadWholeFile(
-        (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "Game" / "Texts" / "Localization.csv").string());
-    auto* bytes = corvane::Array<uint8_t>::New(static_cast<int32_t>(table.size()));
-    std::copy(table.begin(), table.end(), bytes->begin());
-    ASSERT_TRUE(Localization::LoadCSVBytes(bytes, false));
+    std::string table;
+    ASSERT_TRUE(LoadSampleTable(table));
     const std::vector<std::string> keys = TableKeys(table);
     std::set<std::string> withArguments;
     Localization::Names* languages = Localization::get_KnownLanguages();
@@ -219,5 +228,50 @@ TEST_F(LocalizedTextArgumentsTest, EveryTextOfTheTableIsGivenTheArgumentsItNames
     }
     for (const auto& [key, count] : kArgumentsPassed)
         EXPECT_TRUE(withArguments.count(key)) << key << " is no text of the table that takes arguments";
+}
+
+// The shop's time warps name their days through their own title keys, since the language table has
+// no plural forms: a warp of one day takes the singular text, the others the plural one.
+TEST_F(LocalizedTextArgumentsTest, EachTimeWarpOfTheShopNamesItsDaysInTheFormOfItsNumber)
+{
+    std::string table;
+    ASSERT_TRUE(LoadSampleTable(table));
+    rapidjson::Document config;
+    std::string error;
+    ASSERT_TRUE(ParseDescriptionJson(
+        kestrum::test::ReadWholeFile(
+            (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameConfig" / "GameConfig.json").string()),
+        config, error))
+        << error;
+    const rapidjson::Value& warps = config["shopCatalog"]["TimeWarps"];
+    ASSERT_TRUE(warps.IsArray());
+    const struct
+    {
+        const char* language;
+        int days;
+        const char* title;
+    } cases[] = {{"English", 1, "1 day of gold"},
+                 {"English", 3, "3 days of gold"},
+                 {"English", 7, "7 days of gold"},
+                 {"Deutsch", 1, "1 Tag Gold"},
+                 {"Deutsch", 3, "3 Tage Gold"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.days));
+        Localization::set_Language(corvane::String::New(c.language));
+        int found = 0;
+        for (const rapidjson::Value& warp : warps.GetArray())
+        {
+            if (warp["Days"].GetInt() != c.days)
+                continue;
+            ++found;
+            auto* arguments = corvane::Array<corvane::Object*>::New(1);
+            (*arguments)[0] = corvane::String::New(std::to_string(c.days).c_str());
+            EXPECT_EQ(
+                Localization::GetWithArgs(corvane::String::New(warp["TitleKey"].GetString()), arguments)->ToUtf8(),
+                c.title);
+        }
+        EXPECT_EQ(found, 1) << "the shop sells one warp of these days";
+    }
 }
 }

@@ -57,13 +57,19 @@ System::MulticastDelegate* HandlerOf(const corvane::Class& event, TapInput* targ
     return System::MulticastDelegate::New(event, target, *corvane::ClassOf<TapInput>().FindMethod(method, arity));
 }
 
+// A null element raises; one already destroyed (the scene is being torn down, and its leftover
+// loot is collected as it goes) is passed over.
 template<class Element, class Visit>
 void ForEach(corvane::Array<Element*>* elements, Visit visit)
 {
     if (elements == nullptr)
         return;
     for (Element* element : *elements)
-        visit(corvane::Required(element));
+    {
+        Element& live = corvane::Required(element);
+        if (KestrumEngine::Object::op_Implicit(element))
+            visit(live);
+    }
 }
 }
 

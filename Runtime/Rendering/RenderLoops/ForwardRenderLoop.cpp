@@ -29,6 +29,7 @@
 #include "Runtime/Shaders/GlobalShaderState.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/ShaderSubShader.h"
 #include "Runtime/Shaders/ShaderTags.h"
 
@@ -97,8 +98,9 @@ bool LightRecordsDiffer(const ForwardLightsBlock* a, const ForwardLightsBlock* b
 
 bool IsSameDrawState(const DrawState& a, const DrawState& b)
 {
+    // Renderers whose own sheets hold equal values (sprites of one texture) share the state.
     if (a.material != b.material || a.shader != b.shader || a.pass != b.pass ||
-        a.customProperties != b.customProperties || a.subShaderIndex != b.subShaderIndex ||
+        !SameShaderProperties(a.customProperties, b.customProperties) || a.subShaderIndex != b.subShaderIndex ||
         a.lightmapIndices != b.lightmapIndices || a.mainLightShadows != b.mainLightShadows)
         return false;
     if (std::fabs(a.lodFade - b.lodFade) > 1e-6f)

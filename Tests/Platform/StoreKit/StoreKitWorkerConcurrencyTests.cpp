@@ -69,3 +69,31 @@ TEST_F(StoreKitStandInWakeupTest, WaitingForAnIdleWorkerLeavesItAsleepAndADueTas
     WakeupTestStore().WaitIdle();
     EXPECT_EQ(ran.load(), 2);
 }
+
+TEST_F(StoreKitStandInWakeupTest, ATaskDueLaterLeavesTheWorkerAsleepUntilItIsDue)
+{
+    WakeupTestStore().Reset();
+    std::atomic<int> worker{0};
+    WakeupTestStore().DispatchAfter(0, [&worker] { worker = static_cast<int>(gettid()); });
+    WakeupTestStore().WaitIdle();
+    ASSERT_GT(worker.load(), 0);
+
+    // As a product request retried after a delay: the worker sleeps until then, not in 20 ms naps.
+    const auto dispatched = std::chrono::steady_clock::now();
+    std::atomic<bool> ran{false};
+    std::atomic<double> ranAfter{0.0};
+    WakeupTestStore().DispatchAfter(0.4, [&] {
+        ranAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - dispatched).count();
+        ran = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // it goes to sleep
+    const long sleepsBefore = SleepsOfThread(worker.load());
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_LE(SleepsOfThread(worker.load()) - sleepsBefore, 1) << "the worker woke to look before the task was due";
+
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ran.load() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(ran.load()) << "the task was never run";
+    EXPECT_GE(ranAfter.load(), 0.4);
+}

@@ -14,7 +14,10 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Rendering/Camera/Camera.h"
+#include "Runtime/Rendering/Camera/CameraManager.h"
+#include "Runtime/Rendering/Culling/VisibleNode.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Tests/Runtime/Particles/ParticleFrameFixture.h"
 #include "Tests/Support/FixedScreen.h"
@@ -348,6 +351,72 @@ TEST_F(ParticleRendererTest, RenderersFollowEachOtherInTheChunkAndAFramesGeometr
     std::memcpy(&corner, draws[1].vertexBytes.data() + draws[1].ranges[0].firstVertex * sizeof(ParticleVertex),
                 sizeof(corner));
     EXPECT_NEAR(corner.position.x, 1.5f, 1e-5f);
+}
+
+// The render loop queues consecutive particle draws of one pass state in its batch renderer: the run
+// is prepared for the current camera and drawn as one draw with a range per renderer; a mesh
+// renderer in the run is drawn in its place, between the others.
+TEST_F(ParticleRendererTest, ARunQueuedByTheBatchRendererDrawsAsOneDrawInItsOrder)
+{
+    Mesh& wedge = NewMesh(3, {0, 1, 2});
+    const bool ownManager = GetCameraManager() == nullptr;
+    if (ownManager)
+        CreateCameraManager();
+    CameraManager& cameras = *GetCameraManager();
+    Camera* previous = cameras.GetCurrentCamera();
+    cameras.SetCurrentCamera(m_Camera);
+    ShaderChannelAssignments channels{};
+    channels.sourceMask = kParticleVertexChannels;
+    const struct
+    {
+        const char* name;
+        bool meshBetween;
+        // Per draw, the index count of each range.
+        std::vector<std::vector<uint32_t>> draws;
+    } cases[] = {
+        {"billboards", false, {{60, 30}}},
+        {"a mesh renderer between", true, {{60}, {9}, {30}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<ParticleSystemRenderer*> run = {&NewRenderedSystem(10)};
+        if (c.meshBetween)
+        {
+            ParticleSystemRenderer& mesh = NewRenderedSystem(3);
+            mesh.GetSettings().renderMode = kParticleRenderMeshParticles;
+            mesh.GetMeshReference(0).SetInstanceID(wedge.GetInstanceID());
+            mesh.RebuildMeshCache();
+            run.push_back(&mesh);
+        }
+        run.push_back(&NewRenderedSystem(5, 2.0f));
+        const size_t before = m_Device.GetCalls().size();
+        {
+            BatchRenderer batch;
+            for (ParticleSystemRenderer* renderer : run)
+            {
+                VisibleNode node;
+                node.worldMatrix.SetIdentity();
+                node.renderer = renderer;
+                batch.Add(*renderer, node, 0, &channels);
+            }
+            batch.Flush();
+        }
+        std::vector<std::vector<uint32_t>> draws;
+        for (size_t i = before; i < m_Device.GetCalls().size(); ++i)
+        {
+            const RecordingGfxDevice::Call& call = m_Device.GetCalls()[i];
+            if (call.kind != RecordingGfxDevice::CallKind::kDrawBuffers)
+                continue;
+            draws.emplace_back();
+            for (const auto& range : call.ranges)
+                draws.back().push_back(range.indexCount);
+        }
+        EXPECT_EQ(draws, c.draws);
+    }
+    cameras.SetCurrentCamera(previous);
+    if (ownManager)
+        DestroyCameraManager();
 }
 
 TEST_F(ParticleRendererTest, ARenderModeWithoutQuadsAndARendererWithoutASystemDrawNothing)

@@ -183,6 +183,63 @@ TEST_F(ShaderPropertySheetTest, HashFollowsContentAndOrder)
     EXPECT_EQ(a->GetPropertyCount(), 0);
 }
 
+TEST_F(ShaderPropertySheetTest, SheetsAreTheSameWhenTheirValuesAre)
+{
+    const Vector4f colour(1, 2, 3, 4);
+    ShaderPropertySheet reference(MemoryLabel::Shader);
+    reference.SetVector(m_Color, colour, 0);
+    reference.SetFloat(m_Offset, 0.5f);
+    reference.ComputeHash();
+    // The other sheet: the colour (with its flags), then the offset unless it comes first or not at
+    // all; its hash taken or not; a later offset written after the hash leaves the hash stale.
+    enum class Offset
+    {
+        kAfter,
+        kFirst,
+        kNone,
+    };
+    const struct
+    {
+        const char* name;
+        Vector4f colour;
+        uint8_t flags;
+        Offset offset;
+        bool hashed;
+        float laterOffset;
+        bool same;
+    } cases[] = {
+        {"equal values", colour, 0, Offset::kAfter, true, 0.5f, true},
+        {"equal values, no hash taken", colour, 0, Offset::kAfter, false, 0.5f, true},
+        {"another value", Vector4f(1, 2, 3, 5), 0, Offset::kAfter, true, 0.5f, false},
+        // The values decide, not a hash left stale by a later write.
+        {"written after its hash", colour, 0, Offset::kAfter, true, 0.25f, false},
+        {"a colour flag", colour, ShaderPropertySheet::kColorFlag, Offset::kAfter, true, 0.5f, false},
+        // Only sheets laid out alike compare: the same values at other offsets do not.
+        {"another layout", colour, 0, Offset::kFirst, true, 0.5f, false},
+        {"one property fewer", colour, 0, Offset::kNone, true, 0.5f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ShaderPropertySheet other(MemoryLabel::Shader);
+        if (c.offset == Offset::kFirst)
+            other.SetFloat(m_Offset, 0.5f);
+        other.SetVector(m_Color, c.colour, c.flags);
+        if (c.offset == Offset::kAfter)
+            other.SetFloat(m_Offset, 0.5f);
+        if (c.hashed)
+            other.ComputeHash();
+        if (c.offset != Offset::kNone)
+            other.SetFloat(m_Offset, c.laterOffset);
+        EXPECT_EQ(SameShaderProperties(&reference, &other), c.same);
+        EXPECT_EQ(SameShaderProperties(&other, &reference), c.same);
+    }
+    EXPECT_TRUE(SameShaderProperties(nullptr, nullptr));
+    EXPECT_TRUE(SameShaderProperties(&reference, &reference));
+    EXPECT_FALSE(SameShaderProperties(&reference, nullptr));
+    EXPECT_FALSE(SameShaderProperties(nullptr, &reference));
+}
+
 TEST_F(ShaderPropertySheetTest, FlattenedBlocksAttachAsViewsAndBadBlocksAreRefused)
 {
     ShaderPropertySheet empty(MemoryLabel::Shader);

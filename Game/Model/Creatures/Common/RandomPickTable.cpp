@@ -23,14 +23,16 @@ corvane::String* RandomPickRow::GetDurationText(int32_t style)
 {
     if (flag || group <= 0)
         return TimeFormat::Style(Localization::Get(corvane::String::New(kPermanentKey)), style, false);
-    return GetTimedDurationText(style);
+    return GetTimedDurationText(style, true);
 }
 
-corvane::String* RandomPickRow::GetTimedDurationText(int32_t style)
+corvane::String* RandomPickRow::GetTimedDurationText(int32_t style, bool upperCase)
 {
     corvane::String* duration = TimeFormat::FormatDuration(System::TimeSpan::FromSeconds(group),
                                                            TimeFormat::kSecondsUnit, kDurationUnits, false)
-                                    ->ToUpperInvariant();
+                                    ->Trim();
+    if (upperCase)
+        duration = duration->ToUpperInvariant();
     auto* arguments = corvane::Array<corvane::Object*>::New(1);
     (*arguments)[0] = TimeFormat::Style(duration, style, false);
     return Localization::Format(corvane::String::New(kDurationKey), arguments);

@@ -34,8 +34,9 @@ class RandomPickRow : public corvane::Object
     // styled, in the duration format; a permanent or untimed one the styled permanent text.
     corvane::String* GetDurationText(int32_t style);
     // The duration sentence alone, whatever the flag: a boost runs for its duration even when the
-    // same row is a permanent effect of the hero offer.
-    corvane::String* GetTimedDurationText(int32_t style);
+    // same row is a permanent effect of the hero offer. The boost offer's cards keep the units'
+    // own case, since "5M" beside a percentage reads as five million.
+    corvane::String* GetTimedDurationText(int32_t style, bool upperCase);
     int32_t id = 0;
     int32_t group = 0;
     bool flag = false;

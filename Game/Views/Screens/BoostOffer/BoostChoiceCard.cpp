@@ -43,7 +43,7 @@ int32_t BoostChoiceCard::StyleOf(RandomPickRow* shown)
 corvane::String* BoostChoiceCard::DurationText(RandomPickRow* shown)
 {
     if (shown != nullptr && shown->kind == 0 && shown->get_DurationSeconds() > 0.0)
-        return shown->GetTimedDurationText(durationSize);
+        return shown->GetTimedDurationText(durationSize, false);
     return TimeFormat::Style(Localization::Get(corvane::String::New(kInstantKey)), durationSize, false);
 }
 

@@ -322,6 +322,21 @@ TEST_F(BattleSceneTest, ACollectedPickupRefreshesTheSlotsAndAProgressResetEmptie
         EXPECT_TRUE(slot->get_gameObject()->get_activeSelf()) << "a destroyed scene's slots are left alone";
 }
 
+// Leaving the battle destroys its objects in no fixed order, and the loot still lying there is
+// collected as it goes: a slot already destroyed is passed over, the others are refreshed.
+TEST_F(BattleSceneTest, APickupCollectedAfterASlotIsDestroyedRefreshesTheSlotsLeft)
+{
+    HeroSlot* gone = (*m_TapInput->heroSlots)[0];
+    KestrumEngine::Object::DestroyImmediate(gone->get_gameObject());
+    for (int32_t i = 1; i < m_TapInput->heroSlots->get_Length(); ++i)
+        (*m_TapInput->heroSlots)[static_cast<size_t>(i)]->get_gameObject()->SetActive(true);
+    ASSERT_NE(LootDrop::Collected, nullptr);
+    EXPECT_NO_THROW(LootDrop::Collected->Invoke(nullptr, true));
+    for (int32_t i = 1; i < m_TapInput->heroSlots->get_Length(); ++i)
+        EXPECT_FALSE((*m_TapInput->heroSlots)[static_cast<size_t>(i)]->get_gameObject()->get_activeSelf())
+            << "slot " << i;
+}
+
 TEST_F(BattleSceneTest, AWaitWithoutConfirmationUnlocksInputAfterFifteenSecondsOfGameTime)
 {
     m_TapInput->BeginWait();

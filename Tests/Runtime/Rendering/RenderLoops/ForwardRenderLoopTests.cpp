@@ -237,6 +237,48 @@ TEST_F(ForwardRenderLoopTest, BatchableObjectsWaitTogetherUntilTheirStateChanges
     SetGfxDevice(&m_Device);
 }
 
+TEST_F(ForwardRenderLoopTest, BatchableObjectsWhoseOwnValuesAreEqualDrawAsOneRun)
+{
+    Material* material = MaterialWith(Unlit("Runs", "Geometry"));
+    FastPropertyName tint;
+    tint.Init("_Tint");
+    ShaderPropertySheet red(MemoryLabel::Shader), alsoRed(MemoryLabel::Shader), blue(MemoryLabel::Shader);
+    red.SetVector(tint, Vector4f(1, 0, 0, 1), 0);
+    alsoRed.SetVector(tint, Vector4f(1, 0, 0, 1), 0);
+    blue.SetVector(tint, Vector4f(0, 0, 1, 1), 0);
+    for (ShaderPropertySheet* sheet : {&red, &alsoRed, &blue})
+        sheet->ComputeHash();
+    const struct
+    {
+        const char* name;
+        ShaderPropertySheet* first;
+        ShaderPropertySheet* second;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no own values", nullptr, nullptr, {"run a/0 b/0"}},
+        {"one sheet", &red, &red, {"run a/0 b/0"}},
+        // Sprites of one texture each hold a sheet of their own with the same values.
+        {"equal sheets", &red, &alsoRed, {"run a/0 b/0"}},
+        {"other values", &red, &blue, {"a/0", "b/0"}},
+        {"values and none", &red, nullptr, {"a/0", "b/0"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Results.reset();
+        m_Draws.clear();
+        for (auto [name, sheet] : {std::pair{"a", c.first}, {"b", c.second}})
+        {
+            LoggingRenderer& renderer = AddRenderer(name, {material}, Vector3f(0, 0, 4));
+            renderer.batchable = true;
+            renderer.drawsRuns = true;
+            renderer.SetOwnProperties(sheet);
+        }
+        Render();
+        EXPECT_EQ(m_Draws, c.log);
+    }
+}
+
 TEST_F(ForwardRenderLoopTest, ForwardPassesAreChosenByLightModeAndLightmapState)
 {
     const struct

@@ -11,8 +11,10 @@
 #include "Runtime/Rendering/Camera/Camera.h"
 #include "Runtime/Rendering/Culling/CullingOutput.h"
 #include "Runtime/Rendering/Material.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/RenderLoops/RenderLoop.h"
 #include "Runtime/Settings/ScreenManager.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Runtime/Shaders/ShaderFixtures.h"
 #include "Tests/Support/FixedScreen.h"
 #include "Tests/Support/ForwardLightsTestDouble.h"
@@ -41,6 +43,20 @@ public:
     int32_t GetMaterial(int32_t index) const override { return materials[static_cast<size_t>(index)]; }
     void UpdateTransformInfo() override {}
     bool CanBatch() const override { return batchable; }
+    // With drawsRuns a run of queued draws is logged as one entry, "run <name>/<subset> ...".
+    bool RenderMultiple(const BatchRendererInstance* instances, size_t count, const ShaderChannelAssignments&) override
+    {
+        if (!drawsRuns)
+            return false;
+        std::string entry = "run";
+        for (size_t i = 0; i < count; ++i)
+            entry += " " + static_cast<LoggingRenderer*>(instances[i].renderer)->m_Name + "/" +
+                     std::to_string(instances[i].subsetIndex);
+        m_Log.push_back(entry);
+        return true;
+    }
+    // The sheet stays the caller's.
+    void SetOwnProperties(ShaderPropertySheet* sheet) { m_CustomProperties = sheet; }
     int32_t GetStaticBatchKey() const override { return staticBatchKey; }
     uint16_t GetSecondarySortOrder() const override { return secondarySortOrder; }
     float GetSortingDistanceBias() const override { return sortingBias; }
@@ -49,6 +65,7 @@ public:
     std::vector<int32_t> materials;
     int32_t layer = 0;
     bool batchable = false;
+    bool drawsRuns = false;
     int32_t staticBatchKey = 0;
     uint16_t secondarySortOrder = 0;
     float sortingBias = 0.0f;

@@ -5,6 +5,8 @@
 #include "Runtime/GraphicsDevice/ShaderChannelAssignments.h"
 #include "Runtime/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
+#include "Runtime/Rendering/Culling/VisibleNode.h"
+#include "Runtime/Rendering/RenderLoops/BatchRenderer.h"
 #include "Runtime/Rendering/SpriteRenderer.h"
 #include "Runtime/Rendering/Sprites/SpriteBatch.h"
 #include "Runtime/Rendering/Sprites/SpriteGeometryWriter.h"
@@ -333,5 +335,30 @@ TEST_F(SpriteRendererTest, ABatchedGroupDrawsItsSpritesInWorldSpaceInOneRange)
         reinterpret_cast<const uint16_t*>(draws[0].indexBytes.data() + draws[0].ranges[0].firstIndexByte);
     EXPECT_EQ(indices[6] - indices[0], 4);
     EXPECT_EQ(indices[12] - indices[0], 8);
+}
+
+// The render loop queues consecutive sprite draws of one pass state in its batch renderer: the run
+// reaches the sprite batch and goes out as one draw, in world space.
+TEST_F(SpriteRendererTest, ARunQueuedByTheBatchRendererDrawsAsOneGroup)
+{
+    Texture2D& texture = MakeOpaqueTexture(64, 32);
+    Sprite& sprite = MakeSprite(&texture, Rectf(0, 0, 64, 32), {0.5f, 0.5f}, 100.0f, 0, 0);
+    const ShaderChannelAssignments assignments = AssignmentsFor(0);
+    {
+        BatchRenderer batch;
+        for (int i = 0; i < 3; ++i)
+        {
+            VisibleNode node;
+            node.worldMatrix.SetTranslate(Vector3f(float(i), 0.0f, 0.0f));
+            node.renderer = &MakeRenderer("Queued", &sprite);
+            batch.Add(*node.renderer, node, 0, &assignments);
+        }
+        batch.Flush();
+    }
+    const std::vector<RecordingGfxDevice::Call> draws = Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].ranges.size(), 1u);
+    EXPECT_EQ(draws[0].ranges[0].vertexCount, 12u);
+    EXPECT_FLOAT_EQ(VertexOf(draws[0], 24, 9)[0], 2.32f);
 }
 }

@@ -201,7 +201,8 @@ TEST_F(BoostOfferScreenTest, APendingRewardDoublesWithoutAVideoAndAFailedPurchas
 }
 
 // A card says how long a timed boost runs, also for a row that the hero offer treats as permanent:
-// the boost ends after its duration all the same. Instant rewards and untimed rows say so instead.
+// the boost ends after its duration all the same, in the units' own case ("5M" would read as five
+// million). Instant rewards and untimed rows say so instead.
 TEST_F(BoostOfferScreenTest, ACardShowsATimedBoostsDurationWhateverTheRowsPermanentFlag)
 {
     auto* texts = Localization::Texts::New();
@@ -212,7 +213,7 @@ TEST_F(BoostOfferScreenTest, ACardShowsATimedBoostsDurationWhateverTheRowsPerman
     kestrum::test::UseShortTimeLabels();
     SetRows({{0, 0, 0, 0.0, 0, 0.0f},
              {1, 8, 0, 2.0, 300, 1.0f},
-             {2, 40, 0, 3.0, 600, 1.0f},
+             {2, 40, 0, 3.0, 3900, 1.0f},
              {3, 2, 0, 2.0, 0, 1.0f},
              {4, 29, 5, 2.0, 900, 1.0f}});
     (*m_Installed->data->randomPickTable->rows)[2]->flag = true;
@@ -220,7 +221,7 @@ TEST_F(BoostOfferScreenTest, ACardShowsATimedBoostsDurationWhateverTheRowsPerman
     {
         int32_t id;
         const char* text;
-    } cases[] = {{1, "For [b]5M[/b]"}, {2, "For [b]10M[/b]"}, {3, "[b]Now[/b]"}, {4, "[b]Now[/b]"}};
+    } cases[] = {{1, "For [b]5m[/b]"}, {2, "For [b]1h 5m[/b]"}, {3, "[b]Now[/b]"}, {4, "[b]Now[/b]"}};
     BoostChoiceCard* card = Card("Card");
     for (const auto& c : cases)
     {
