@@ -83,8 +83,8 @@ std::string WithKeywordDefined(const std::string& program, const char* keyword)
 
 // The compiled-program blob (its table: count, then offset and size of each entry). Entry 0 is the
 // vertex program, whose text holds both stages; entry 1 the fragment program, empty for the same
-// reason; entries 2 and 3 the same for the variant keyword's program; then a pair per further
-// program.
+// reason; entries 2 and 3 the same for the variant keyword's program, the next two for the second
+// variant keyword's; then a pair per further program.
 bool InstallEngineShaderPrograms(Shader& shader, const EngineShaderSource& source)
 {
     const uint32_t type =
@@ -92,9 +92,10 @@ bool InstallEngineShaderPrograms(Shader& shader, const EngineShaderSource& sourc
     const std::string program =
         std::string(source.programPrefix != nullptr ? source.programPrefix : "") + source.programText;
     std::vector<std::vector<uint8_t>> images = {MakeProgramImage(program.c_str(), type), MakeProgramImage("", type)};
-    if (source.variantKeyword != nullptr)
+    for (const char* keyword : {source.variantKeyword, source.secondVariantKeyword})
     {
-        const char* keyword = source.variantKeyword;
+        if (keyword == nullptr)
+            continue;
         images.push_back(MakeProgramImage(WithKeywordDefined(program, keyword).c_str(), type, keyword));
         images.push_back(MakeProgramImage("", type, keyword));
     }

@@ -7,7 +7,8 @@ class Shader;
 // the program by entry 0 (vertex) and 1 (fragment) of the compiled-program blob. The program is
 // GLSL ES 1.00 unless it says GLSL ES 3.00 (for devices of OpenGL ES 3 and later). With a variant
 // keyword, entries 2 and 3 are the same program with that keyword defined, for the shader text's
-// sub programs of that keyword. Further programs (for passes that shade differently) take the next
+// sub programs of that keyword; with a second one, the next two entries the same with only the
+// second defined. Further programs (for passes that shade differently) take the next
 // pairs of entries, in order: a vertex entry holding both stages and an empty fragment entry each.
 struct EngineShaderSource
 {
@@ -28,6 +29,7 @@ struct EngineShaderSource
     // Program texts of their own, each GLSL ES 3.00 when it says so and else GLSL ES 1.00.
     const char* const* furtherPrograms = nullptr;
     int furtherProgramCount = 0;
+    const char* secondVariantKeyword = nullptr;
 };
 
 // Gives the shader the compiled-program blob of the source's program, as a loaded shader gets it

@@ -53,6 +53,7 @@ CanvasSubBatch& OpenSubBatch(CanvasBatchData& data, const BatchInput& input, uin
                                    : Vector4f(-inf, -inf, inf, inf),
                     0);
     sub.range = CanvasDrawRange{0, index * 2, 0, vertex, 0, 0, 0};
+    sub.clipping = input.clipping;
     return sub;
 }
 
@@ -87,6 +88,8 @@ void BuildBatches(CanvasBatchBuild& build)
     uint32_t index = 0;
     int32_t itemCount = 0;
     const BatchInput* sorted = build.sorted;
+    data.elementIndexEnds.resize_uninitialized(size_t(build.elementCount));
+    std::fill(data.elementIndexEnds.begin(), data.elementIndexEnds.end(), 0u);
     int32_t i = 0;
     while (i < build.inputCount)
     {
@@ -125,6 +128,7 @@ void BuildBatches(CanvasBatchBuild& build)
                 subVertices += input.submesh.vertexCount;
                 vertex += input.submesh.vertexCount;
                 index += input.submesh.indexCount;
+                data.elementIndexEnds[size_t(input.element)] = index;
                 data.bounds.Encapsulate(input.canvasBounds);
                 ++i;
             }

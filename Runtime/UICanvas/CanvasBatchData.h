@@ -16,6 +16,10 @@ struct CanvasBatchData
     dynamic_array<CanvasBatch> batches{MemoryLabel::Renderer};
     dynamic_array<CanvasSubBatch> subBatches{MemoryLabel::Renderer};
     int32_t usedSubBatches = 0;
+    // For each element of the last rebuild, where its last drawn slot's indices end in the index
+    // buffer (counted in indices); 0 for an element that draws nothing. Everything sorted after an
+    // element lies at or past its end.
+    dynamic_array<uint32_t> elementIndexEnds{MemoryLabel::Renderer};
     CanvasBounds bounds = CanvasBounds::Empty();
 
     GfxBuffer* vertexBuffer = nullptr;

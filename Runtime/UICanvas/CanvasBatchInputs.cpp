@@ -104,6 +104,7 @@ void FillBatchInputSlice(CanvasBatchBuild& build, int32_t sliceIndex)
         {
             BatchInput& input = out[kept];
             CopyElementIntoInput(element, k, input);
+            input.element = e;
             bool drawable = IsInputDrawable(input, build.settings.screenSpace);
             // A sub-mesh outside its mesh data would make the geometry job read and index past it.
             if (drawable && !input.nestedCanvas && !IsSubMeshWithinMeshData(input.submesh, *input.meshData))

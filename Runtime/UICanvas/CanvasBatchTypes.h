@@ -33,6 +33,8 @@ struct BatchInput
     SharedMeshData* meshData;
     SubMesh submesh;
     int32_t index;
+    // The element's position in the canvas's element list.
+    int32_t element;
     Matrix4x4f matrix;
     Vector4f rectMin;
     Vector4f rectMax;
@@ -83,6 +85,8 @@ struct CanvasSubBatch
 {
     ShaderPropertySheet* sheet;
     CanvasDrawRange range;
+    // Its inputs are cut by a clip rect.
+    uint8_t clipping;
 };
 
 // What the geometry writer copies for one sorted input.

@@ -64,6 +64,7 @@ void WriteBatchGeometryJob(void* userData)
 void ResetBatchCounts(CanvasBatchData& data)
 {
     data.batches.resize_uninitialized(0);
+    data.elementIndexEnds.resize_uninitialized(0);
     data.usedSubBatches = 0;
     data.bounds = CanvasBounds::Empty();
 }
@@ -214,6 +215,7 @@ void ReleaseCanvasBatchData(CanvasBatchData& batchData)
         sub.sheet->Release(MemoryLabel::Renderer);
     batchData.subBatches = dynamic_array<CanvasSubBatch>(MemoryLabel::Renderer);
     batchData.batches = dynamic_array<CanvasBatch>(MemoryLabel::Renderer);
+    batchData.elementIndexEnds = dynamic_array<uint32_t>(MemoryLabel::Renderer);
     GfxDevice* device = GetGfxDevice();
     if (device != nullptr)
     {

@@ -63,7 +63,6 @@ void WriteItemVertices(const BatchDrawItem& item, ColorSpace colorSpace, CanvasV
     const float columnLength =
         std::sqrt(m.Get(0, 0) * m.Get(0, 0) + m.Get(1, 0) * m.Get(1, 0) + m.Get(2, 0) * m.Get(2, 0));
     const float normalScale = columnLength > 0.000001f ? 1.0f / columnLength : 1.0f;
-    const bool linear = colorSpace == ColorSpace::kLinear;
     for (uint32_t v = 0; v < item.vertexCount; ++v)
     {
         CanvasVertex& vertex = out[v];
@@ -71,17 +70,8 @@ void WriteItemVertices(const BatchDrawItem& item, ColorSpace colorSpace, CanvasV
         vertex.normal = normals != nullptr
                             ? MultiplyDirection(m, normalScale, ReadVector3(normals + int64_t(v) * normalStride))
                             : Vector3f(0, 0, -1);
-        ColorRGBAf colour(1, 1, 1, 1);
-        if (colours != nullptr)
-        {
-            const uint8_t* c = colours + int64_t(v) * colourStride;
-            colour = ColorRGBAf(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f);
-            if (linear)
-                colour = ColorRGBAf(GammaToLinearSpace(colour.r), GammaToLinearSpace(colour.g),
-                                    GammaToLinearSpace(colour.b), colour.a);
-        }
-        vertex.color = ColorRGBA32(ToColourByte(colour.r * item.colour.r), ToColourByte(colour.g * item.colour.g),
-                                   ToColourByte(colour.b * item.colour.b), ToColourByte(colour.a * item.colour.a));
+        vertex.color = MakeCanvasVertexColour(colours != nullptr ? colours + int64_t(v) * colourStride : nullptr,
+                                              item.colour, colorSpace);
         vertex.uv0 = Vector2f(0, 0);
         if (uv0 != nullptr)
             memcpy(&vertex.uv0, uv0 + int64_t(v) * uv0Stride, sizeof(Vector2f));
@@ -111,6 +101,21 @@ void WriteItemIndices(const BatchDrawItem& item, uint32_t itemFirstVertex, uint1
         out[i] = static_cast<uint16_t>(index - item.firstVertex + shift);
     }
 }
+}
+
+ColorRGBA32 MakeCanvasVertexColour(const uint8_t* meshColour, const ColorRGBAf& itemColour, ColorSpace colorSpace)
+{
+    ColorRGBAf colour(1, 1, 1, 1);
+    if (meshColour != nullptr)
+    {
+        const uint8_t* c = meshColour;
+        colour = ColorRGBAf(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f);
+        if (colorSpace == ColorSpace::kLinear)
+            colour = ColorRGBAf(GammaToLinearSpace(colour.r), GammaToLinearSpace(colour.g),
+                                GammaToLinearSpace(colour.b), colour.a);
+    }
+    return ColorRGBA32(ToColourByte(colour.r * itemColour.r), ToColourByte(colour.g * itemColour.g),
+                       ToColourByte(colour.b * itemColour.b), ToColourByte(colour.a * itemColour.a));
 }
 
 void WriteBatchGeometry(const BatchDrawItem* items, int32_t itemCount, ColorSpace colorSpace,

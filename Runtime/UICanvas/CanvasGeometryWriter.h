@@ -9,3 +9,7 @@
 // Gives back every item's mesh-data reference.
 void WriteBatchGeometry(const BatchDrawItem* items, int32_t itemCount, ColorSpace colorSpace,
                         const CanvasGeometryTarget& target);
+
+// The colour the writer gives a vertex: the mesh's colour bytes (white without them; made linear
+// in linear colour space) times the item's colour, as bytes.
+ColorRGBA32 MakeCanvasVertexColour(const uint8_t* meshColour, const ColorRGBAf& itemColour, ColorSpace colorSpace);

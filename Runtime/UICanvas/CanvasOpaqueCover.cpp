@@ -1,5 +1,6 @@
 #include "Runtime/UICanvas/CanvasOpaqueCover.h"
 
+#include "Runtime/GraphicsDevice/ActiveColorSpace.h"
 #include "Runtime/GraphicsDevice/FastPropertyName.h"
 #include "Runtime/ObjectModel/GameObjects/Transform.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
@@ -7,7 +8,9 @@
 #include "Runtime/Rendering/Textures/BuiltinTextures.h"
 #include "Runtime/Rendering/Textures/Texture2D.h"
 #include "Runtime/Settings/ScreenManager.h"
+#include "Runtime/UICanvas/CanvasBatchBuilder.h"
 #include "Runtime/UICanvas/CanvasDefaultMaterial.h"
+#include "Runtime/UICanvas/CanvasGeometryWriter.h"
 #include "Runtime/UICanvas/CanvasPassSupport.h"
 
 #include <algorithm>
@@ -25,6 +28,13 @@ constexpr float kOverlayDepthLimit = 1000.0f;
 // The default UI shader's colour mask and stencil compare that write every pixel it covers.
 constexpr float kAllColourChannels = 15.0f;
 constexpr float kStencilCompareAlways = 8.0f;
+constexpr float kStencilOperationKeep = 0.0f;
+
+const FastPropertyName& TintName()
+{
+    static const FastPropertyName tint = FastPropertyName::Named("_Color");
+    return tint;
+}
 
 struct ScreenExtent
 {
@@ -54,7 +64,8 @@ bool SlotDrawsOpaquely(const CanvasElement& element, uint32_t slot)
     // Added to every texture sample before the vertex colour multiplies: a negative alpha thins it.
     static const FastPropertyName textureSampleAdd = FastPropertyName::Named("_TextureSampleAdd");
     if (material.GetFloat(colourMask) != kAllColourChannels ||
-        material.GetFloat(stencilCompare) != kStencilCompareAlways || !(material.GetColor(textureSampleAdd).a >= 0.0f))
+        material.GetFloat(stencilCompare) != kStencilCompareAlways ||
+        !(material.GetColor(textureSampleAdd).a >= 0.0f) || !(material.GetColor(TintName()).a >= 1.0f))
         return false;
     if (element.textureID == 0)
         return material.GetTexture(mainTexture) == nullptr;
@@ -193,42 +204,81 @@ bool ElementCoversScreen(const CanvasElement& element, float canvasAlpha, const 
            ElementIsOpaque(element, canvasAlpha);
 }
 
-bool CanvasHasCover(Canvas& canvas, const ScreenExtent& screen)
+// The last element of the canvas that covers the screen, or -1.
+int32_t FindCanvasCover(Canvas& canvas, const ScreenExtent& screen)
 {
     const dynamic_array<CanvasElement>& elements = canvas.GetRenderData().elements;
     if (elements.empty())
-        return false;
+        return -1;
     Transform* transform = canvas.GetCanvasTransform();
     const Matrix4x4f canvasToScreen =
         transform != nullptr ? transform->GetLocalToWorldMatrix() : MakeCanvasIdentityMatrix();
     const float canvasAlpha = canvas.GetCanvasAlpha();
-    for (const CanvasElement& element : elements)
-        if (ElementCoversScreen(element, canvasAlpha, canvasToScreen, screen))
-            return true;
-    return false;
+    for (int32_t e = int32_t(elements.size()) - 1; e >= 0; --e)
+        if (ElementCoversScreen(elements[size_t(e)], canvasAlpha, canvasToScreen, screen))
+            return e;
+    return -1;
 }
 }
 
-Canvas* FindOpaqueOverlayCover(int32_t display)
+OverlayCover FindOpaqueOverlayCover(int32_t display)
 {
+    OverlayCover cover;
     const ScreenManager* screenManager = GetScreenManager();
     if (screenManager == nullptr)
-        return nullptr;
+        return cover;
     const ScreenExtent screen{float(screenManager->GetWidth()), float(screenManager->GetHeight())};
     if (!(screen.width > 0.0f && screen.height > 0.0f))
-        return nullptr;
-    Canvas* cover = nullptr;
+        return cover;
     ForEachListedCanvas([&](Canvas& canvas) {
-        if (canvas.GetTargetDisplay() == display && canvas.GetRenderMode() == kScreenSpaceOverlay &&
-            CanvasHasCover(canvas, screen))
-            cover = &canvas;
+        if (canvas.GetTargetDisplay() != display || canvas.GetRenderMode() != kScreenSpaceOverlay)
+            return;
+        const int32_t element = FindCanvasCover(canvas, screen);
+        if (element >= 0)
+            cover = OverlayCover{&canvas, element};
     });
     return cover;
 }
 
 bool IsDisplayCoveredByOverlay(int32_t display)
 {
-    return FindOpaqueOverlayCover(display) != nullptr;
+    return FindOpaqueOverlayCover(display).canvas != nullptr;
+}
+
+bool FindCoverClearColour(const OverlayCover& cover, ColorRGBA32& colour)
+{
+    Material* material = FindDefaultCanvasMaterial();
+    if (cover.canvas == nullptr || material == nullptr)
+        return false;
+    static const FastPropertyName stencilOperation = FastPropertyName::Named("_StencilOp");
+    if (material->GetColor(TintName()) != ColorRGBAf(1, 1, 1, 1) ||
+        material->GetFloat(stencilOperation) != kStencilOperationKeep)
+        return false;
+    const dynamic_array<CanvasElement>& elements = cover.canvas->GetRenderData().elements;
+    if (cover.element < 0 || size_t(cover.element) >= elements.size())
+        return false;
+    const CanvasElement& element = elements[size_t(cover.element)];
+    const SubMesh& submesh = element.submeshes[0];
+    const VertexData& vertices = element.meshData->m_VertexData;
+    const ChannelInfo& info = vertices.GetChannel(kShaderChannelColor);
+    const StrideIterator<uint8_t> colours = info.IsValid()
+                                                ? vertices.MakeStrideIterator(kShaderChannelColor, submesh.firstVertex)
+                                                : StrideIterator<uint8_t>{nullptr, 0};
+    // What the batch build gave the element's vertices.
+    const ColorRGBAf itemColour =
+        ComputeFinalBatchColour(MakeCanvasGlobalColour(cover.canvas->GetCanvasAlpha()), element.colour,
+                                element.inheritedAlpha, GetActiveColorSpace());
+    for (uint32_t v = 0; v < submesh.vertexCount; ++v)
+    {
+        const uint8_t* meshColour =
+            colours.pointer != nullptr ? colours.pointer + int64_t(v) * colours.stride : nullptr;
+        const ColorRGBA32 written = MakeCanvasVertexColour(meshColour, itemColour, GetActiveColorSpace());
+        if (v == 0)
+            colour = written;
+        else if (written != colour)
+            return false;
+    }
+    return true;
 }
 
 bool CanvasDrawsOnlyOpaque(Canvas& canvas)

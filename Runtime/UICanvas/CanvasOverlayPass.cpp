@@ -9,10 +9,13 @@
 #include "Runtime/Rendering/Textures/GraphicsHelper.h"
 #include "Runtime/Settings/ScreenManager.h"
 #include "Runtime/Shaders/GlobalShaderState.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/UICanvas/CanvasOpaqueCover.h"
 #include "Runtime/UICanvas/CanvasPassSupport.h"
 #include "Runtime/UICanvas/CanvasRenderPasses.h"
+
+#include <algorithm>
 
 namespace UI
 {
@@ -50,8 +53,54 @@ const DeviceBlendState* BlendingOff(GfxDevice& device)
     return device.CreateBlendState(state);
 }
 
-void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool opaque)
+// The part of the sub-batch's range at or past the first index; false when nothing is left.
+bool TrimDrawRange(const CanvasDrawRange& range, uint32_t firstIndex, DrawBuffersRange& drawn)
 {
+    const uint32_t start = range.firstIndexByte / 2;
+    const uint32_t end = start + range.indexCount;
+    if (end <= firstIndex)
+        return false;
+    CanvasDrawRange trimmed = range;
+    if (start < firstIndex)
+    {
+        trimmed.firstIndexByte = firstIndex * 2;
+        trimmed.indexCount = end - firstIndex;
+    }
+    drawn = ToDrawBuffersRange(trimmed);
+    return true;
+}
+
+// Where the batch's indices end (its last sub-batch's end).
+uint32_t BatchIndexEnd(const CanvasBatchData& data, const CanvasBatch& batch)
+{
+    if (batch.subBatchCount == 0)
+        return 0;
+    const CanvasDrawRange& last = data.subBatches[batch.firstSubBatch + batch.subBatchCount - 1].range;
+    return last.firstIndexByte / 2 + last.indexCount;
+}
+
+// Sets the pass with the unclipped keyword on for sub-batches no clip rect cuts (the UI shader's
+// variant without the clip test) and off for the others.
+const ShaderChannelAssignments* SetPassForClipping(GfxDevice& device, Material& material, int32_t pass, bool clipping,
+                                                   bool opaque, int unclippedKeyword)
+{
+    GlobalShaderState& global = GetGlobalShaderState();
+    if (clipping)
+        global.keywords.Disable(unclippedKeyword);
+    else
+        global.keywords.Enable(unclippedKeyword);
+    const ShaderChannelAssignments* channels = material.SetPass(pass, global);
+    if (channels != nullptr && opaque)
+        device.SetBlendState(BlendingOff(device));
+    return channels;
+}
+
+// Draws what of the batch lies at or past the first index (from 0: all of it).
+void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool opaque, uint32_t firstIndex)
+{
+    CanvasBatchData& data = canvas.GetBatchData();
+    if (BatchIndexEnd(data, batch) <= firstIndex)
+        return;
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetProjectionMatrix(ScreenProjectionOf(canvas));
@@ -63,37 +112,41 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool
     Material* material = FindBatchMaterial(batch);
     if (material == nullptr)
         return;
-    CanvasBatchData& data = canvas.GetBatchData();
     if (data.vertexBuffer == nullptr || data.indexBuffer == nullptr)
         return;
     const VertexStreamSource stream{data.vertexBuffer, static_cast<uint32_t>(sizeof(CanvasVertex))};
+    GlobalShaderState& global = GetGlobalShaderState();
+    // Looked up each time: tests clear the keyword registry, which may give the name another index.
+    const int unclipped = GetShaderKeywordIndex("UI_UNCLIPPED");
+    const bool wasUnclipped = global.keywords.IsEnabled(unclipped);
     const int32_t passCount = material->GetPassCount();
     for (int32_t pass = 0; pass < passCount; ++pass)
     {
-        const ShaderChannelAssignments* channels = material->SetPass(pass, GetGlobalShaderState());
-        if (channels == nullptr)
-            continue;
-        if (opaque)
-            device.SetBlendState(BlendingOff(device));
+        // The pass is set again only where the sub-batches change between clipped and unclipped.
+        const ShaderChannelAssignments* channels = nullptr;
+        int32_t setFor = -1;
         for (uint32_t i = 0; i < batch.subBatchCount; ++i)
         {
             const CanvasSubBatch& subBatch = data.subBatches[batch.firstSubBatch + i];
+            DrawBuffersRange range;
+            if (!TrimDrawRange(subBatch.range, firstIndex, range))
+                continue;
+            if (setFor != subBatch.clipping)
+            {
+                setFor = subBatch.clipping;
+                channels = SetPassForClipping(device, *material, pass, subBatch.clipping != 0, opaque, unclipped);
+            }
+            if (channels == nullptr)
+                continue;
             if (subBatch.sheet != nullptr)
                 device.ApplyShaderParameters(*subBatch.sheet);
-            const DrawBuffersRange range = ToDrawBuffersRange(subBatch.range);
             device.DrawBuffers(data.indexBuffer, &stream, 1, &range, 1, data.vertexDeclaration, *channels);
         }
     }
-}
-
-// Nested canvases draw at the place of their placeholder batch.
-void DrawCanvasDirect(GfxDevice& device, Canvas& canvas)
-{
-    canvas.WaitForGeometry();
-    const bool opaque = CanvasDrawsOnlyOpaque(canvas);
-    ForEachCanvasBatchInOrder(
-        canvas, [&](const CanvasBatch& batch) { DrawBatch(device, canvas, batch, opaque); },
-        [&](Canvas& nested) { DrawCanvasDirect(device, nested); });
+    if (wasUnclipped)
+        global.keywords.Enable(unclipped);
+    else
+        global.keywords.Disable(unclipped);
 }
 
 // A canvas hidden under a cover draws nothing, but its geometry job is still finished and its
@@ -103,6 +156,58 @@ void SettleCanvasGeometry(Canvas& canvas)
     canvas.WaitForGeometry();
     for (Canvas* nested : canvas.GetNestedCanvases())
         SettleCanvasGeometry(*nested);
+}
+
+// Draws the canvas from its first index on: what is sorted before that index, nested canvases
+// included, lies under a cover. Nested canvases draw at the place of their placeholder batch.
+void DrawCanvasDirect(GfxDevice& device, Canvas& canvas, uint32_t firstIndex = 0)
+{
+    canvas.WaitForGeometry();
+    const bool opaque = CanvasDrawsOnlyOpaque(canvas);
+    bool reached = firstIndex == 0;
+    ForEachCanvasBatchInOrder(
+        canvas,
+        [&](const CanvasBatch& batch) {
+            reached = reached || BatchIndexEnd(canvas.GetBatchData(), batch) >= firstIndex;
+            DrawBatch(device, canvas, batch, opaque, firstIndex);
+        },
+        [&](Canvas& nested) {
+            if (reached)
+                DrawCanvasDirect(device, nested);
+            else
+                SettleCanvasGeometry(nested);
+        });
+}
+
+RectInt IntersectRects(const RectInt& a, const RectInt& b)
+{
+    const int32_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int32_t x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return RectInt{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+// Clears the pixels the cover's quad would draw (the viewport, inside the scissor when one is set)
+// to the colour it would write and returns the first index after the cover; 0 (the whole canvas is
+// drawn) when a clear cannot write what its draw writes or the batches do not hold it.
+uint32_t ClearUnderCover(GfxDevice& device, const OverlayCover& cover)
+{
+    cover.canvas->WaitForGeometry();
+    const dynamic_array<uint32_t>& ends = cover.canvas->GetBatchData().elementIndexEnds;
+    ColorRGBA32 colour;
+    if (ends.size() != cover.canvas->GetRenderData().elements.size() || size_t(cover.element) >= ends.size() ||
+        ends[size_t(cover.element)] == 0 || !FindCoverClearColour(cover, colour))
+        return 0;
+    const RectInt viewport = device.GetViewport();
+    const bool scissored = device.IsScissorEnabled();
+    const RectInt scissor = device.GetScissorRect();
+    device.SetScissorRect(scissored ? IntersectRects(viewport, scissor) : viewport);
+    device.Clear(kGfxClearColor, ColorRGBAf(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f),
+                 1.0f, 0);
+    if (scissored)
+        device.SetScissorRect(scissor);
+    else
+        device.DisableScissor();
+    return ends[size_t(cover.element)];
 }
 }
 
@@ -121,17 +226,18 @@ void DrawOverlayCanvases(int32_t display)
     device->GetBuiltinParamValues().SetVectorParam(screenParams,
                                                    Vector4f(width, height, 1.0f + 1.0f / width, 1.0f + 1.0f / height));
     SetCanvasZTestMode(kCanvasZTestAlways);
-    // The canvases listed before an opaque full-screen cover would only be painted over.
-    Canvas* cover = FindOpaqueOverlayCover(display);
-    bool hidden = cover != nullptr;
+    // The canvases listed before an opaque full-screen cover would only be painted over, and the
+    // cover itself is a clear of its colour (far cheaper than shading its quad).
+    const OverlayCover cover = FindOpaqueOverlayCover(display);
+    bool hidden = cover.canvas != nullptr;
     ForEachListedCanvas([&](Canvas& canvas) {
         if (canvas.GetTargetDisplay() != display || canvas.GetRenderMode() != kScreenSpaceOverlay)
             return;
-        hidden = hidden && &canvas != cover;
+        hidden = hidden && &canvas != cover.canvas;
         if (hidden)
             SettleCanvasGeometry(canvas);
         else
-            DrawCanvasDirect(*device, canvas);
+            DrawCanvasDirect(*device, canvas, &canvas == cover.canvas ? ClearUnderCover(*device, cover) : 0);
     });
 }
 }

@@ -33,10 +33,14 @@ varying highp vec2 uv;
 varying highp vec2 canvasPosition;
 void main() {
     lowp vec4 result = (texture2D(_MainTex, uv) + _TextureSampleAdd) * colour;
+    // The rasterizer shades both sides of a branch, so a canvas draws what no clip rect cuts with
+    // the unclipped variant, which leaves the test out.
+#ifndef UI_UNCLIPPED
     if (_UseClipRect > 0.5) {
         highp vec2 inside = step(_ClipRect.xy, canvasPosition) * step(canvasPosition, _ClipRect.zw);
         result.a *= inside.x * inside.y;
     }
+#endif
     // A mask's shape writes stencil bits only where it is visible. Only the alpha-clip variant
     // holds the discard: the rasterizer shades every program that may discard more slowly.
 #ifdef UI_ALPHACLIP
@@ -84,10 +88,12 @@ SubShader {
         Program "vp" {
             SubProgram "gles gles3 " { GpuProgramIndex 0 }
             SubProgram "gles gles3 " { Keywords { "UI_ALPHACLIP" } GpuProgramIndex 2 }
+            SubProgram "gles gles3 " { Keywords { "UI_UNCLIPPED" } GpuProgramIndex 4 }
         }
         Program "fp" {
             SubProgram "gles gles3 " { GpuProgramIndex 1 }
             SubProgram "gles gles3 " { Keywords { "UI_ALPHACLIP" } GpuProgramIndex 3 }
+            SubProgram "gles gles3 " { Keywords { "UI_UNCLIPPED" } GpuProgramIndex 5 }
         }
     }
 }
@@ -96,9 +102,16 @@ Fallback Off
 )shader";
 // clang-format on
 
-const EngineShaderSource kUIDefaultShaderSource = {
-    "UI/Default", kUIDefaultProgramText, kUIDefaultShaderText, EngineShaderSource::kGLSLES100, nullptr,
-    nullptr,      "UI_ALPHACLIP"};
+const EngineShaderSource kUIDefaultShaderSource = {"UI/Default",
+                                                   kUIDefaultProgramText,
+                                                   kUIDefaultShaderText,
+                                                   EngineShaderSource::kGLSLES100,
+                                                   nullptr,
+                                                   nullptr,
+                                                   "UI_ALPHACLIP",
+                                                   nullptr,
+                                                   0,
+                                                   "UI_UNCLIPPED"};
 
 Shader* GetBuiltinUIDefaultShader()
 {

@@ -6,7 +6,8 @@ struct EngineShaderSource;
 // The text of "UI/Default", the shader canvas graphics draw with when their material names none:
 // texture times vertex colour times tint, alpha blended, no depth writes, the depth test of the
 // pass ("kestrum_GUIZTestMode"), an optional clip rect in canvas space and the stencil masking of
-// UI masks.
+// UI masks. Its "UI_UNCLIPPED" variant ignores the clip rect (for draws that set none); a request
+// of both that and "UI_ALPHACLIP" gets the alpha-clip variant, which clips.
 extern const char kUIDefaultShaderText[];
 // Its name, program and text, as the data builder stores a copy.
 extern const EngineShaderSource kUIDefaultShaderSource;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kestrum::test
 {
 namespace
@@ -86,31 +88,46 @@ TEST_F(CanvasDefaultMaterialTest, ThePassComparesDepthAsThePassOfTheCanvasesAsks
     EXPECT_NE(blend.sourceBlend, blend.destinationBlend);
 }
 // A mask's material asks for the alpha-clip keyword and gets the program that may discard (the
-// mask scenes' golden frames show it clipping); every other material gets the one without it,
-// which the rasterizer shades faster.
-TEST_F(CanvasDefaultMaterialTest, OnlyTheAlphaClipKeywordSelectsTheAlphaClipVariant)
+// mask scenes' golden frames show it clipping); the overlay pass asks for the unclipped keyword
+// where no clip rect cuts and gets the program without the clip test; every other request gets the
+// plain one. Asked for both, the alpha-clip program (which also clips) wins.
+TEST_F(CanvasDefaultMaterialTest, EachVariantKeywordSelectsItsProgramAndAlphaClipWinsOverUnclipped)
 {
     Shader* shader = GetBuiltinUIDefaultShader();
     ASSERT_NE(shader, nullptr);
     ASSERT_NE(shader->GetRuntimeShader(), nullptr);
     Vellumor::Pass* pass = shader->GetRuntimeShader()->GetSubShader(0).GetPass(0);
-    ShaderKeywordMask alphaClip;
+    ShaderKeywordMask alphaClip, unclipped, both;
     alphaClip.Enable(GetShaderKeywordIndex("UI_ALPHACLIP"));
+    unclipped.Enable(GetShaderKeywordIndex("UI_UNCLIPPED"));
+    both = alphaClip;
+    both.Enable(GetShaderKeywordIndex("UI_UNCLIPPED"));
     for (const int32_t stage : {kShaderStageVertex, kShaderStageFragment})
     {
         SCOPED_TRACE(stage);
         Vellumor::Program* program = pass->state.GetProgram(stage);
         ASSERT_NE(program, nullptr);
-        EXPECT_EQ(program->GetSubProgramCount(), 2);
-        ShaderKeywordMask chosen;
-        Vellumor::VariantStatus status{};
-        Vellumor::SubProgram* plain = program->FindVariant(ShaderKeywordMask(), chosen, status);
-        ASSERT_NE(plain, nullptr);
-        EXPECT_EQ(chosen, ShaderKeywordMask());
-        Vellumor::SubProgram* clipping = program->FindVariant(alphaClip, chosen, status);
-        ASSERT_NE(clipping, nullptr);
-        EXPECT_EQ(chosen, alphaClip);
-        EXPECT_NE(clipping, plain);
+        EXPECT_EQ(program->GetSubProgramCount(), 3);
+        struct Request
+        {
+            ShaderKeywordMask asked;
+            ShaderKeywordMask expected;
+        };
+        std::vector<Vellumor::SubProgram*> chosenPrograms;
+        for (const Request& request : {Request{ShaderKeywordMask(), ShaderKeywordMask()}, Request{alphaClip, alphaClip},
+                                       Request{unclipped, unclipped}, Request{both, alphaClip}})
+        {
+            ShaderKeywordMask chosen;
+            Vellumor::VariantStatus status{};
+            Vellumor::SubProgram* variant = program->FindVariant(request.asked, chosen, status);
+            ASSERT_NE(variant, nullptr);
+            EXPECT_EQ(chosen, request.expected);
+            chosenPrograms.push_back(variant);
+        }
+        EXPECT_NE(chosenPrograms[0], chosenPrograms[1]);
+        EXPECT_NE(chosenPrograms[0], chosenPrograms[2]);
+        EXPECT_NE(chosenPrograms[1], chosenPrograms[2]);
+        EXPECT_EQ(chosenPrograms[3], chosenPrograms[1]);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Runtime/UICanvas/CanvasRenderer.h"
 #include "Runtime/UICanvas/UIDefaultShader.h"
 #include "Tests/Runtime/GraphicsDevice/GLES/RealDeviceGLES.h"
+#include "Tests/Runtime/UICanvas/CanvasOverlayFrame.h"
 #include "Tests/Runtime/UICanvas/CanvasSceneTestSupport.h"
 #include "Tests/Support/SceneGraphTestSupport.h"
 
@@ -33,123 +34,6 @@ namespace
 {
 using Kestrum::GameObject;
 
-// The real device's back buffer.
-constexpr int32_t kCoverFrameSide = 256;
-// The frame is 16 units wide; the canvas's origin is at its centre.
-constexpr float kCoverUnit = kCoverFrameSide / 16.0f;
-
-class CoverFrameScreen : public ScreenManager
-{
-public:
-    int32_t GetWidth() const override { return kCoverFrameSide; }
-    int32_t GetHeight() const override { return kCoverFrameSide; }
-};
-
-// Overlay canvases of quads drawn through the frame's canvas hooks on a real OpenGL ES device.
-class CoverFrame
-{
-public:
-    explicit CoverFrame(RealDevice& real) : m_Real(real), m_PreviousScreen(GetScreenManager()), m_Engine(real)
-    {
-        SetScreenManager(&m_Screen);
-    }
-    ~CoverFrame()
-    {
-        for (GameObject* root : m_Roots)
-            DestroyHierarchy(root);
-        m_Meshes.clear();
-        for (Texture2D* texture : m_Textures)
-            DeleteObjectImmediately(texture);
-        for (Material* material : m_Materials)
-            DeleteObjectImmediately(material);
-        // The white texture is made on first request, by a case or by the cover query.
-        if (Texture* white = FindBuiltinTexture("KestrumWhite"))
-            DeleteObjectImmediately(white);
-        DestroyDefaultCanvasMaterial();
-        SetScreenManager(m_PreviousScreen);
-    }
-
-    UI::Canvas* NewOverlay(const char* name, int16_t sortingOrder, int32_t mode = UI::kScreenSpaceOverlay)
-    {
-        UI::Canvas* canvas = NewCanvasObject(name, nullptr, mode, m_Roots);
-        canvas->SetSortingOrder(sortingOrder);
-        return canvas;
-    }
-    GameObject* NewChild(const char* name, GameObject* parent) { return NewCanvasChild(name, parent, m_Roots); }
-
-    // A quad from (x0, y0) to (x1, y1) in units around the canvas's centre.
-    UI::CanvasRenderer* NewQuad(const char* name, GameObject* parent, float x0, float y0, float x1, float y1,
-                                const ColorRGBAf& colour)
-    {
-        return NewCanvasQuad(name, parent, Vector4f(x0 * kCoverUnit, y0 * kCoverUnit, x1 * kCoverUnit, y1 * kCoverUnit),
-                             colour, GetDefaultCanvasMaterial(), m_Roots, m_Meshes);
-    }
-    // The whole frame's corners (bottom-left, bottom-right, top-right, top-left) in two triangles.
-    UI::CanvasRenderer* NewFullFrameMesh(const char* name, GameObject* parent, const std::vector<uint16_t>& indices)
-    {
-        const float h = 8 * kCoverUnit;
-        return NewCanvasMesh(name, parent, {-h, -h, 0, h, -h, 0, h, h, 0, -h, h, 0}, {0, 0, 1, 0, 1, 1, 0, 1}, indices,
-                             ColorRGBAf(0.2f, 0.3f, 0.4f, 1.0f), GetDefaultCanvasMaterial(), m_Roots, m_Meshes);
-    }
-    Texture2D* NewTexture(const ColorRGBA32& texel)
-    {
-        auto* texture = KS_NEW(Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
-        Object::RegisterWithNewInstanceID(texture);
-        m_Textures.push_back(texture);
-        EXPECT_TRUE(texture->InitTextureStorage(1, 1, kTexFormatRGBA32, 0, 1, 1, nullptr));
-        texture->SetPixels32(0, &texel, 1);
-        texture->Apply(false, false);
-        return texture;
-    }
-    Material* NewMaterialCopy()
-    {
-        Material* material = Material::CreateMaterialCopy(*GetDefaultCanvasMaterial(), 61);
-        m_Materials.push_back(material);
-        return material;
-    }
-
-    // Brings the canvases up to date as the frame does before it renders.
-    void Update()
-    {
-        const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-        hooks.canvasBatchUpdate();
-        hooks.canvasLayoutUpdate();
-        hooks.canvasWillRender();
-    }
-    // What one frame of overlays did: its draws, and whether blending was on for the last.
-    struct Drawn
-    {
-        int32_t drawCalls = 0;
-        bool blendingLast = false;
-    };
-    // One frame: the canvases updated, a clear, then the overlays of display 0.
-    RGBA8Image Render(Drawn& drawn)
-    {
-        Update();
-        GfxDeviceGLES& device = m_Real.Device();
-        device.BeginFrame();
-        device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0.1f, 0.1f, 0.15f, 1.0f), 1.0f, 0);
-        const int32_t before = device.GetFrameStats().counters.drawCalls;
-        GetPlayerLoopHooks().canvasRenderDisplay(0);
-        drawn.drawCalls = device.GetFrameStats().counters.drawCalls - before;
-        GLint blending = 0;
-        device.GetCallLayer().gl.glGetIntegerv(GL_BLEND, &blending);
-        drawn.blendingLast = blending != 0;
-        device.EndFrame();
-        return m_Real.ReadFrame();
-    }
-
-private:
-    RealDevice& m_Real;
-    CoverFrameScreen m_Screen;
-    ScreenManager* m_PreviousScreen;
-    RealDeviceEngineSetup m_Engine;
-    std::vector<GameObject*> m_Roots;
-    std::vector<std::unique_ptr<Produced<Mesh>>> m_Meshes;
-    std::vector<Texture2D*> m_Textures;
-    std::vector<Material*> m_Materials;
-};
-
 class CanvasOpaqueCoverTest : public SceneGraphTest
 {
 };
@@ -164,67 +48,73 @@ TEST_F(CanvasOpaqueCoverTest, OnlyAnOpaqueUntexturedUnclippedDefaultQuadOverTheW
     {
         const char* name;
         bool covers;
-        std::function<void(CoverFrame&, GameObject&)> build;
+        std::function<void(OverlayFrame&, GameObject&)> build;
     };
     const Case cases[] = {
-        {"the frame exactly", true, [&](CoverFrame& f, GameObject& top) { f.NewQuad("Q", &top, -8, -8, 8, 8, dark); }},
-        {"past every edge", true, [&](CoverFrame& f, GameObject& top) { f.NewQuad("Q", &top, -9, -9, 9, 9, dark); }},
+        {"the frame exactly", true,
+         [&](OverlayFrame& f, GameObject& top) { f.NewQuad("Q", &top, -8, -8, 8, 8, dark); }},
+        {"past every edge", true, [&](OverlayFrame& f, GameObject& top) { f.NewQuad("Q", &top, -9, -9, 9, 9, dark); }},
         {"the white texture", true,
-         [&](CoverFrame& f, GameObject& top) {
+         [&](OverlayFrame& f, GameObject& top) {
              f.NewQuad("Q", &top, -8, -8, 8, 8, dark)->SetTexture(GetWhiteTexture());
          }},
         {"triangles sharing the other diagonal", true,
-         [&](CoverFrame& f, GameObject& top) {
+         [&](OverlayFrame& f, GameObject& top) {
              f.NewFullFrameMesh("Q", &top, {1, 2, 3, 3, 0, 1});
          }},
         {"a pixel short on the right", false,
-         [&](CoverFrame& f, GameObject& top) { f.NewQuad("Q", &top, -8, -8, 8 - 1 / kCoverUnit, 8, dark); }},
+         [&](OverlayFrame& f, GameObject& top) { f.NewQuad("Q", &top, -8, -8, 8 - 1 / kOverlayUnit, 8, dark); }},
         {"a pixel short at the bottom", false,
-         [&](CoverFrame& f, GameObject& top) { f.NewQuad("Q", &top, -8, -8 + 1 / kCoverUnit, 8, 8, dark); }},
+         [&](OverlayFrame& f, GameObject& top) { f.NewQuad("Q", &top, -8, -8 + 1 / kOverlayUnit, 8, 8, dark); }},
         {"colour alpha below 1", false,
-         [&](CoverFrame& f, GameObject& top) {
+         [&](OverlayFrame& f, GameObject& top) {
              f.NewQuad("Q", &top, -8, -8, 8, 8, ColorRGBAf(0.05f, 0.05f, 0.08f, 0.9f));
          }},
         {"a group alpha below 1", false,
-         [&](CoverFrame& f, GameObject& top) {
+         [&](OverlayFrame& f, GameObject& top) {
              GameObject* group = f.NewChild("Group", &top);
              AddNewComponent<UI::CanvasGroup>(*group)->SetAlpha(0.5f);
              f.NewQuad("Q", group, -8, -8, 8, 8, dark);
          }},
         {"clipped to its left half", false,
-         [&](CoverFrame& f, GameObject& top) {
+         [&](OverlayFrame& f, GameObject& top) {
              f.NewQuad("Q", &top, -8, -8, 8, 8, dark)
-                 ->EnableRectClipping(Vector4f(-kCoverFrameSide / 2.0f, -kCoverFrameSide / 2.0f, kCoverFrameSide / 2.0f,
-                                               kCoverFrameSide));
+                 ->EnableRectClipping(Vector4f(-kOverlayFrameSide / 2.0f, -kOverlayFrameSide / 2.0f,
+                                               kOverlayFrameSide / 2.0f, kOverlayFrameSide));
          }},
         {"a texture of its own", false,
-         [&](CoverFrame& f, GameObject& top) {
+         [&](OverlayFrame& f, GameObject& top) {
              f.NewQuad("Q", &top, -8, -8, 8, 8, dark)->SetTexture(f.NewTexture(ColorRGBA32(255, 255, 255, 255)));
          }},
         {"a material of its own", false,
-         [&](CoverFrame& f, GameObject& top) {
+         [&](OverlayFrame& f, GameObject& top) {
              f.NewQuad("Q", &top, -8, -8, 8, 8, dark)->SetMaterial(f.NewMaterialCopy(), 0);
          }},
         {"the default material thinning every sample", false,
-         [&](CoverFrame& f, GameObject& top) {
+         [&](OverlayFrame& f, GameObject& top) {
              f.NewQuad("Q", &top, -8, -8, 8, 8, dark);
              GetDefaultCanvasMaterial()->SetColor(FastPropertyName::Named("_TextureSampleAdd"),
                                                   ColorRGBAf(0, 0, 0, -0.5f));
          }},
+        {"the default material tinted translucent", false,
+         [&](OverlayFrame& f, GameObject& top) {
+             f.NewQuad("Q", &top, -8, -8, 8, 8, dark);
+             GetDefaultCanvasMaterial()->SetColor(FastPropertyName::Named("_Color"), ColorRGBAf(1, 1, 1, 0.5f));
+         }},
         {"triangles that leave a corner bare", false,
-         [&](CoverFrame& f, GameObject& top) {
+         [&](OverlayFrame& f, GameObject& top) {
              f.NewFullFrameMesh("Q", &top, {0, 1, 2, 1, 2, 3});
          }},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        CoverFrame frame(real);
+        OverlayFrame frame(real);
         frame.NewQuad("Under", frame.NewOverlay("Low", 0)->GetGameObjectPtr(), -2, -2, 2, 2, ColorRGBAf(1, 0, 0, 1));
         UI::Canvas* top = frame.NewOverlay("High", 1);
         test.build(frame, *top->GetGameObjectPtr());
         frame.Update();
-        EXPECT_EQ(UI::FindOpaqueOverlayCover(0), test.covers ? top : nullptr);
+        EXPECT_EQ(UI::FindOpaqueOverlayCover(0).canvas, test.covers ? top : nullptr);
         EXPECT_EQ(UI::IsDisplayCoveredByOverlay(0), test.covers);
         EXPECT_FALSE(UI::IsDisplayCoveredByOverlay(1)) << "another display is not covered";
     }
@@ -235,24 +125,30 @@ TEST_F(CanvasOpaqueCoverTest, AWorldSpaceCanvasNeverCoversTheScreen)
     RealDevice real(kGfxLevelES3);
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    CoverFrame frame(real);
+    OverlayFrame frame(real);
     UI::Canvas* world = frame.NewOverlay("World", 1, UI::kWorldSpace);
     frame.NewQuad("Q", world->GetGameObjectPtr(), -8, -8, 8, 8, ColorRGBAf(0, 0, 0, 1));
     frame.Update();
-    EXPECT_EQ(UI::FindOpaqueOverlayCover(0), nullptr);
+    EXPECT_EQ(UI::FindOpaqueOverlayCover(0).canvas, nullptr);
 }
 
 // A red and a green quad on a canvas below, a dark full-screen curtain and a gold banner on the
-// canvas above.
-RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha, CoverFrame::Drawn& drawn)
+// canvas above; what else the case puts on the canvas above goes before the curtain or after the
+// banner.
+using CanvasContent = std::function<void(OverlayFrame&, GameObject&)>;
+RGBA8Image RenderCurtainFrame(RealDevice& real, float curtainAlpha, const CanvasContent& underCurtain,
+                              OverlayFrame::Drawn& drawn, const CanvasContent& overBanner = CanvasContent())
 {
-    CoverFrame frame(real);
+    OverlayFrame frame(real);
     GameObject* low = frame.NewOverlay("Low", 0)->GetGameObjectPtr();
     frame.NewQuad("Red", low, -6, -6, -1, -1, ColorRGBAf(0.9f, 0.1f, 0.1f, 1.0f));
     frame.NewQuad("Green", low, 1, 1, 6, 6, ColorRGBAf(0.1f, 0.8f, 0.2f, 1.0f));
     GameObject* high = frame.NewOverlay("High", 1)->GetGameObjectPtr();
+    underCurtain(frame, *high);
     frame.NewQuad("Curtain", high, -8, -8, 8, 8, ColorRGBAf(0.05f, 0.05f, 0.08f, curtainAlpha));
     frame.NewQuad("Banner", high, -5, -1, 5, 1, ColorRGBAf(0.95f, 0.75f, 0.2f, 1.0f));
+    if (overBanner)
+        overBanner(frame, *high);
     return frame.Render(drawn);
 }
 
@@ -261,28 +157,85 @@ TEST_F(CanvasOpaqueCoverTest, CanvasesUnderAnOpaqueCurtainAreNotDrawnAndThePictu
     RealDevice real(kGfxLevelES3);
     if (!real.IsValid())
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    CoverFrame::Drawn coveredDrawn, blendedDrawn;
-    const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, coveredDrawn);
+    OverlayFrame::Drawn coveredDrawn, blendedDrawn;
+    const auto nothing = [](OverlayFrame&, GameObject&) {};
+    const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, nothing, coveredDrawn);
     // Alpha 0.999 writes the same opaque vertex bytes but counts neither as a cover nor as opaque:
     // everything is drawn and blended, and blending at alpha 1 keeps only the curtain's colour.
-    const RGBA8Image blended = RenderCurtainFrame(real, 0.999f, blendedDrawn);
+    const RGBA8Image blended = RenderCurtainFrame(real, 0.999f, nothing, blendedDrawn);
     EXPECT_EQ(coveredDrawn.drawCalls, 1) << "the curtain's canvas only";
     EXPECT_FALSE(coveredDrawn.blendingLast) << "a canvas of opaque quads draws without blending";
     EXPECT_EQ(blendedDrawn.drawCalls, 2);
     EXPECT_TRUE(blendedDrawn.blendingLast);
-    ASSERT_EQ(covered.width, kCoverFrameSide);
-    ASSERT_EQ(covered.height, kCoverFrameSide);
-    ASSERT_EQ(blended.width, kCoverFrameSide);
+    ASSERT_EQ(covered.width, kOverlayFrameSide);
+    ASSERT_EQ(covered.height, kOverlayFrameSide);
+    ASSERT_EQ(blended.width, kOverlayFrameSide);
     EXPECT_TRUE(covered.pixels == blended.pixels);
-    const auto expectPixel = [&](int32_t x, int32_t y, int r, int g, int b, const char* what) {
-        const uint8_t* p = &covered.pixels[(size_t(y) * size_t(covered.width) + size_t(x)) * 4];
-        EXPECT_NEAR(p[0], r, 1) << what;
-        EXPECT_NEAR(p[1], g, 1) << what;
-        EXPECT_NEAR(p[2], b, 1) << what;
+    ExpectOverlayPixel(covered, 128, 128, ColorRGBA32(242, 191, 51, 255), "the banner");
+    ExpectOverlayPixel(covered, 40, 216, ColorRGBA32(13, 13, 20, 255), "the curtain over the red quad");
+    ExpectOverlayPixel(covered, 216, 40, ColorRGBA32(13, 13, 20, 255), "the curtain over the green quad");
+}
+
+// The curtain is a clear of its colour and only what is sorted after it on its canvas is drawn,
+// unless a clear cannot write what its quad writes; the picture is the same either way.
+TEST_F(CanvasOpaqueCoverTest, TheCurtainIsAClearOfItsColourAndOnlyWhatLiesOnItIsDrawn)
+{
+    RealDevice real(kGfxLevelES3);
+    if (!real.IsValid())
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    struct Case
+    {
+        const char* name;
+        CanvasContent underCurtain;
+        // Drawn in the covered frame: the banner's two, with the curtain's when it is not a clear.
+        int32_t triangles;
+        ColorRGBA32 curtain;
+        ColorRGBA32 banner;
+        CanvasContent overBanner = CanvasContent();
     };
-    expectPixel(128, 128, 242, 191, 51, "the banner");
-    expectPixel(40, 216, 13, 13, 20, "the curtain over the red quad");
-    expectPixel(216, 40, 13, 13, 20, "the curtain over the green quad");
+    const ColorRGBA32 dark(13, 13, 20, 255), gold(242, 191, 51, 255);
+    const Case cases[] = {
+        {"the curtain and its banner", [](OverlayFrame&, GameObject&) {}, 2, dark, gold},
+        {"a quad sorted before the curtain on its canvas",
+         [](OverlayFrame& f, GameObject& high) { f.NewQuad("Before", &high, -3, -3, 3, 3, ColorRGBAf(0, 0, 1, 1)); }, 2,
+         dark, gold},
+        {"a nested canvas before the curtain",
+         [](OverlayFrame& f, GameObject& high) {
+             GameObject* nested =
+                 NewCanvasObject("Nested", &high, UI::kScreenSpaceOverlay, f.Roots())->GetGameObjectPtr();
+             f.NewQuad("InNested", nested, -7, 2, -2, 7, ColorRGBAf(0, 1, 1, 1));
+         },
+         2, dark, gold},
+        {"the default material tinted: the curtain is drawn",
+         [](OverlayFrame&, GameObject&) {
+             GetDefaultCanvasMaterial()->SetColor(FastPropertyName::Named("_Color"), ColorRGBAf(0.5f, 1, 1, 1));
+         },
+         4, ColorRGBA32(6, 13, 20, 255), ColorRGBA32(121, 191, 51, 255)},
+        {"the default material writing the stencil: the curtain is drawn",
+         [](OverlayFrame&, GameObject&) {
+             GetDefaultCanvasMaterial()->SetFloat(FastPropertyName::Named("_StencilOp"), 2.0f);
+         },
+         4, dark, gold},
+        {"a translucent veil after the banner: drawn blended after the clear", [](OverlayFrame&, GameObject&) {}, 4,
+         dark, gold,
+         [](OverlayFrame& f, GameObject& high) { f.NewQuad("Veil", &high, -2, 5, 2, 7, ColorRGBAf(1, 1, 1, 0.5f)); }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        OverlayFrame::Drawn coveredDrawn, blendedDrawn;
+        const RGBA8Image covered = RenderCurtainFrame(real, 1.0f, test.underCurtain, coveredDrawn, test.overBanner);
+        const RGBA8Image blended = RenderCurtainFrame(real, 0.999f, test.underCurtain, blendedDrawn, test.overBanner);
+        EXPECT_EQ(coveredDrawn.triangles, test.triangles);
+        EXPECT_GT(blendedDrawn.triangles, test.triangles);
+        ASSERT_EQ(covered.width, kOverlayFrameSide);
+        ASSERT_EQ(blended.width, kOverlayFrameSide);
+        EXPECT_TRUE(covered.pixels == blended.pixels);
+        ExpectOverlayPixel(covered, 128, 128, test.banner, "the banner");
+        for (const int32_t corner : {40, 216})
+            ExpectOverlayPixel(covered, corner, 256 - corner, test.curtain, "the curtain");
+        ExpectOverlayPixel(covered, 128, 100, test.curtain, "the curtain over what lay before it");
+    }
 }
 }
 }
