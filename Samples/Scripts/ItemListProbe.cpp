@@ -3,9 +3,11 @@
 #include "Game/Model/Creatures/Progress/Game.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
+#include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Stats/ItemCollection.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/ItemDefinition.h"
+#include "Game/Model/TapLoop/ItemDefinitionTable.h"
 #include "Game/Views/TapLoop/ItemListScreen.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
@@ -19,9 +21,17 @@ namespace Showcase
 {
 namespace
 {
-// The sample's items: category, level.
-constexpr int32_t kSampleItems[][2] = {{2, 0}, {2, 3}, {2, 5}, {4, 1}};
+// The sample's items: category, level, and the row of the game's item table whose picture and
+// name the card shows.
+constexpr int32_t kSampleItems[][3] = {{2, 0, 0}, {2, 3, 1}, {2, 5, 0}, {4, 1, 2}};
 constexpr int32_t kItemStat = 6;
+
+ItemDefinition* GameItem(int32_t row)
+{
+    GameData* data = GameData::get_Instance();
+    ItemDefinitionTable* table = data != nullptr ? data->itemDefinitionTable : nullptr;
+    return KestrumEngine::Object::op_Implicit(table) ? table->GetByIndex(row) : nullptr;
+}
 }
 
 void ItemListProbe::Update()
@@ -41,6 +51,12 @@ void ItemListProbe::Update()
         definition->baseValue = 100.0;
         definition->growth = 2.0;
         definition->maxLevel = 5;
+        if (ItemDefinition* shown = GameItem(kSampleItems[i][2]))
+        {
+            definition->icon = shown->icon;
+            definition->nameKey = shown->nameKey;
+            definition->descriptionKey = shown->descriptionKey;
+        }
         (*definitions)[i] = definition;
     }
     ItemCollection* items = progress->get_OwnedItems();

@@ -5,6 +5,7 @@
 #include "Game/Model/Creatures/Heroes/HeroTable.h"
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Scenes/Progress/StageRangeTable.h"
+#include "Game/Model/Scenes/Progress/TimedEventTable.h"
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/TapLoop/BonusItemTable.h"
@@ -137,6 +138,24 @@ TEST_F(GameDataDescriptionTest, TheSampleFillsEveryMemberWithTheRowsReadByFixedN
     EXPECT_TRUE(LoggedLines().empty());
 }
 
+// The event screen shows a timed event's picture: every event of the sample has one, the drawing
+// of its icon, and never a bare square.
+TEST_F(GameDataDescriptionTest, EveryTimedEventOfTheSampleShowsThePictureOfItsIcon)
+{
+    const std::set<std::string> sprites = kestrum::test::SampleArtSpritePaths();
+    ASSERT_EQ(Read(SampleText(), &sprites), "");
+    ASSERT_NE(m_Root->timedEventTable->rows, nullptr);
+    ASSERT_GT(m_Root->timedEventTable->rows->GetLength(), 0u);
+    for (TimedEventRow* row : *m_Root->timedEventTable->rows)
+    {
+        SCOPED_TRACE(row->id);
+        ASSERT_NE(row->icon, nullptr);
+        const auto sprite = m_Sprites.find("Sprites/Icons/" + row->icon->ToUtf8());
+        ASSERT_NE(sprite, m_Sprites.end());
+        EXPECT_EQ(row->image, sprite->second);
+    }
+}
+
 // A stage of a zone whose location names no scene of the game shows an empty battle that never
 // brings an enemy, so the game stops there: every zone names, for each of its play modes, a
 // location scene that the game's scene list holds.
@@ -215,10 +234,10 @@ TEST_F(GameDataDescriptionTest, EveryIconARowNamesMustBeASpriteOfTheDescription)
     const std::set<std::string> sample = kestrum::test::SampleArtSpritePaths();
     EXPECT_EQ(Read(SampleText(), &sample), "");
     std::set<std::string> withoutOne = sample;
-    withoutOne.erase("Sprites/Icons/icon_sun");
+    withoutOne.erase("Sprites/Icons/icon_token");
     EXPECT_EQ(Read(SampleText(), &withoutOne),
-              "timedEventTable.rows[2].icon: the icon \"icon_sun\" names no sprite \"Sprites/Icons/icon_sun\" of the "
-              "description");
+              "randomPickTable.rows[4].icon: the icon \"icon_token\" names no sprite \"Sprites/Icons/icon_token\" of "
+              "the description");
 }
 
 TEST_F(GameDataDescriptionTest, DescriptionsThatLeaveAReaderWithoutItsDataAreRefusedWithTheReason)

@@ -155,8 +155,9 @@ TEST_F(TimedEventSceneTest, TheBannerScreenAndIndicatorsFollowTheServersTime)
         {"screen",
          "refresh 120\n" + kOnBanner + "refresh 60\n",
          {"server time learned", "event screen open, Harvest Festival, The harvest festival ends in 59:58."},
-         // The panel, the event's picture, the link button and the shaded heads-up display.
-         {{250, 210, {91, 56, 30}}, {470, 300, {237, 158, 51}}, {420, 500, {63, 158, 86}}, {10, 300, {12, 16, 20}}}},
+         // The panel, the light of the event's picture (its icon's drawing), the link button and the
+         // shaded heads-up display.
+         {{250, 210, {91, 56, 30}}, {512, 285, {255, 224, 138}}, {420, 500, {63, 158, 86}}, {10, 300, {12, 16, 20}}}},
         {"flag-and-encounter",
          // Before flag 4 an encounter leaves the panel hidden.
          "refresh 100\n" + kOnEncounter + "refresh 20\n" + kOnAddFlag + "refresh 20\n" + kOnEncounter + "refresh 60\n",
