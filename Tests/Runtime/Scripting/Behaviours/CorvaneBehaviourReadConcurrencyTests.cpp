@@ -21,9 +21,10 @@ class CorvaneBehaviourReadConcurrencyTest : public PersistentManagerTestBase
 {
 };
 
-// A behaviour read on the loading thread resolves its script while the main thread registers and
-// destroys objects, growing and shrinking the instance-ID map: the read takes the object lock (the
-// main thread alone reads the map without it), and every read binds the same script.
+// A behaviour read on the loading thread, and a script field's reference to it read there, resolve
+// its script while the main thread registers and destroys objects, growing and shrinking the
+// instance-ID map: both take the object lock (the main thread alone reads the map without it), and
+// every read binds the same script.
 TEST_F(CorvaneBehaviourReadConcurrencyTest, ALoadingThreadReadResolvesTheScriptBesideMainThreadRegistrations)
 {
     EnsureStoredObjectClassesRegistered();
@@ -44,6 +45,9 @@ TEST_F(CorvaneBehaviourReadConcurrencyTest, ALoadingThreadReadResolvesTheScriptB
         {
             ReadStreamed<StreamedReader>(behaviour, bytes, kResolveReferencesWithLoad);
             boundScripts.push_back(behaviour.GetScriptInstanceID());
+            // The script has no class: the reference makes no instance.
+            EXPECT_EQ(ScriptingObjectFromInstanceID(behaviour.GetInstanceID(), nullptr, kResolveReferencesWithLoad),
+                      nullptr);
         }
         readerDone.store(true);
     });
