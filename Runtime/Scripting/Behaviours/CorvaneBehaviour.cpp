@@ -145,7 +145,8 @@ ScriptingObjectPtr CorvaneBehaviour::GetOrMakeInstanceForReference()
 {
     if (GetInstance() == nullptr)
     {
-        CorvaneScript* asset = m_Script.Deref();
+        // Reached from a read on the loading thread.
+        CorvaneScript* asset = ResolveScriptAsset(true);
         if (asset != nullptr && asset->GetScriptClass() != nullptr)
             Rebind(asset->GetScriptClass(), nullptr, asset);
     }
@@ -315,10 +316,21 @@ void CorvaneBehaviour::CheckMissingScript() const
 
 void CorvaneBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObjectPtr instance)
 {
+    BindScript(scriptInstanceID, instance, false);
+}
+
+CorvaneScript* CorvaneBehaviour::ResolveScriptAsset(bool withLoad) const
+{
+    return static_cast<CorvaneScript*>(
+        ResolveReferenceForRead(m_Script.GetInstanceID(), CorvaneScript::kClassID, withLoad));
+}
+
+void CorvaneBehaviour::BindScript(int32_t scriptInstanceID, ScriptingObjectPtr instance, bool withLoad)
+{
     if (scriptInstanceID == m_Script.GetInstanceID())
     {
         // Recorded when the behaviour was produced: the instance may not exist yet.
-        CorvaneScript* bound = GetInstance() == nullptr ? m_Script.Deref() : nullptr;
+        CorvaneScript* bound = GetInstance() == nullptr ? ResolveScriptAsset(withLoad) : nullptr;
         if (bound == nullptr || bound->GetScriptClass() == nullptr)
         {
             CheckMissingScript();
@@ -328,7 +340,7 @@ void CorvaneBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObjectPtr in
         return;
     }
     m_Script = PPtr<CorvaneScript>(scriptInstanceID);
-    CorvaneScript* asset = m_Script.Deref();
+    CorvaneScript* asset = ResolveScriptAsset(withLoad);
     Rebind(asset != nullptr ? asset->GetScriptClass() : nullptr, instance, asset);
 }
 
@@ -675,10 +687,13 @@ void CorvaneBehaviour::TransferScriptReference(TransferFunction& transfer)
     transfer.Transfer(script, "m_Script");
     transfer.Transfer(m_Name, "m_Name", kMetaHideInEditor);
     bool rebind = TransferFunction::kIsReading;
+    bool withLoad = false;
+    if constexpr (TransferFunction::kIsReading)
+        withLoad = transfer.ResolvesReferencesWithLoad();
     if constexpr (TransferFunction::kIsRemapper)
         rebind = transfer.IsWriteBack();
     if (rebind)
-        SetScript(script.GetInstanceID());
+        BindScript(script.GetInstanceID(), nullptr, withLoad);
 }
 
 template<class TransferFunction>

@@ -149,6 +149,10 @@ private:
     template<class TransferFunction>
     void TransferScriptReference(TransferFunction& transfer);
     void CheckMissingScript() const;
+    // SetScript for a read: withLoad (the loading thread's reads) resolves the script through the
+    // object lock and the persistent manager's threaded load, never the main thread's plain lookup.
+    void BindScript(int32_t scriptInstanceID, ScriptingObjectPtr instance, bool withLoad);
+    CorvaneScript* ResolveScriptAsset(bool withLoad) const;
     void Rebind(ScriptingClassPtr klass, ScriptingObjectPtr instance, CorvaneScript* asset);
     void BuildScriptInstance(ScriptingClassPtr klass, ScriptingObjectPtr instance, CorvaneScript* asset);
     void ReleaseScriptCache();
