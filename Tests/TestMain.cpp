@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Memory/ThreadsafeLinearAllocator.h"
 #include "Tests/Support/RuntimeTestSupport.h"
+#include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Support/TestFolderFilter.h"
 
 #include <gtest/gtest.h>
@@ -61,33 +62,39 @@ private:
 
 // Test runs never read or write the preferences or the keychain of the person running them, nor
 // share them with a test program running at the same time: the program and every player it starts
-// use a configuration and data folder of their own, removed when the program ends.
-class PrivateConfigurationFolder
+// use a configuration and data folder of their own. Their temporary folders live beside it, so that
+// what a child killed on purpose leaves behind goes with the rest when the program ends.
+class PrivateFolders
 {
 public:
-    PrivateConfigurationFolder()
+    PrivateFolders()
     {
-        // A test program started by a test keeps the folder that test gave it.
+        // A test program started by a test keeps the folders that test gave it.
         if (std::getenv(kMarker) != nullptr)
             return;
-        const char* temporary = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(temporary != nullptr && *temporary != 0 ? temporary : "/tmp") + "/kestrum-test-config-XXXXXX";
+        std::string pattern = kestrum::test::TemporaryRoot() + "/kestrum-test-program-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             return;
         m_Path = pattern;
-        setenv("XDG_CONFIG_HOME", m_Path.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_Path.c_str(), 1);
+        const std::string configuration = m_Path + "/configuration";
+        const std::string temporaries = m_Path + "/temporary";
+        std::error_code failed;
+        if (!std::filesystem::create_directory(configuration, failed) ||
+            !std::filesystem::create_directory(temporaries, failed))
+            return;
+        setenv("XDG_CONFIG_HOME", configuration.c_str(), 1);
+        setenv("XDG_DATA_HOME", configuration.c_str(), 1);
+        setenv("TMPDIR", temporaries.c_str(), 1);
         setenv(kMarker, "1", 1);
     }
-    ~PrivateConfigurationFolder()
+    ~PrivateFolders()
     {
         std::error_code ignored;
         if (!m_Path.empty())
             std::filesystem::remove_all(m_Path, ignored);
     }
-    PrivateConfigurationFolder(const PrivateConfigurationFolder&) = delete;
-    PrivateConfigurationFolder& operator=(const PrivateConfigurationFolder&) = delete;
+    PrivateFolders(const PrivateFolders&) = delete;
+    PrivateFolders& operator=(const PrivateFolders&) = delete;
 
 private:
     static constexpr char kMarker[] = "KESTRUM_TEST_CONFIGURATION";
@@ -136,7 +143,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (folder && !kestrum::test::RunOnlyTestsOfFolder(*folder))
         return 1;
-    const PrivateConfigurationFolder configuration;
+    const PrivateFolders folders;
     ApplyCollectEveryAllocationSwitch();
     // A death-test child that re-runs this program for one test starts bare, as a fresh process
     // does, so that tests of start-up itself can run there.

@@ -6,11 +6,16 @@
 
 namespace kestrum::test
 {
+std::string TemporaryRoot()
+{
+    const char* root = std::getenv("TMPDIR");
+    return root != nullptr && *root != 0 ? root : "/tmp";
+}
+
 TemporaryFolder::TemporaryFolder()
 {
-    char pattern[] = "/tmp/kestrum-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    m_Path = made != nullptr ? made : "";
+    std::string pattern = TemporaryRoot() + "/kestrum-test-XXXXXX";
+    m_Path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
 }
 
 TemporaryFolder::~TemporaryFolder()

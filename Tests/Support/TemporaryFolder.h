@@ -4,7 +4,10 @@
 
 namespace kestrum::test
 {
-// A private folder under /tmp made with mkdtemp, removed with its contents when destroyed.
+// Where temporary files go: $TMPDIR, or /tmp when it is unset or empty.
+std::string TemporaryRoot();
+
+// A private folder made with mkdtemp under $TMPDIR (or /tmp), removed with its contents when destroyed.
 class TemporaryFolder
 {
 public:
