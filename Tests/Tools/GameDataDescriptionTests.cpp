@@ -195,6 +195,17 @@ TEST_F(GameDataDescriptionTest, TheStageMilestonesOfTheSampleReachItsLastStage)
         EXPECT_GE(m_Root->stageTable->NextMilestone(stage, false), stage) << "stage " << stage;
 }
 
+// The run ends one stage past the stage table; the map shows every zone, and one lying beyond the
+// table would be named the player's zone at the end of a run without a stage to play in it.
+TEST_F(GameDataDescriptionTest, TheStageTableOfTheSampleHoldsEveryStageOfItsZones)
+{
+    const std::set<std::string> sprites = kestrum::test::SampleArtSpritePaths();
+    ASSERT_EQ(Read(SampleText(), &sprites), "");
+    ASSERT_NE(m_Root->stageTable, nullptr);
+    ASSERT_NE(m_Root->zoneTable, nullptr);
+    EXPECT_EQ(m_Root->stageTable->get_Count(), m_Root->zoneTable->get_MaxStage());
+}
+
 TEST_F(GameDataDescriptionTest, EveryIconARowNamesMustBeASpriteOfTheDescription)
 {
     const std::set<std::string> sprites = {"Sprites/Icons/icon_coins", "Sprites/Icons/EmberSigil"};
