@@ -345,16 +345,8 @@ TEST(HeroLineUpSceneTest, AHiredHerosDamageLineShowsItsGainWhereTheNumbersRunLon
     RGBA8Image frame;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
     ASSERT_EQ(frame.width, 1024);
-    int lit = 0;
-    for (int x = kGainLeft; x < kGainRight; ++x)
-    {
-        for (int y = kDamageLineTop; y < kDamageLineBottom; ++y)
-        {
-            const std::vector<int> pixel = PixelOf(frame, x, y);
-            lit += pixel[0] > 150 && pixel[1] > 150 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(lit, 40) << "the gain's digits in the card's right part";
+    EXPECT_GT(LightPixelsIn(frame, kGainLeft, kDamageLineTop, kGainRight, kDamageLineBottom), 40)
+        << "the gain's digits in the card's right part";
     EXPECT_TRUE(MatchesPlayerGolden(frame, "hero-panel-long-damage-es3"));
 }
 

@@ -236,11 +236,7 @@ TEST(OfflineOfferRunTest, TheBuyersShareOfTheWaitingCoinsIsNamedBesideIt)
     ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
     ASSERT_EQ(frame.width, 1024);
     // The caption's letters in the left part of the bonus row's right half.
-    int lit = 0;
-    for (int x = 525; x < 600; ++x)
-        for (int y = 372; y < 398; ++y)
-            lit += PixelOf(frame, x, y)[1] > 150 ? 1 : 0;
-    EXPECT_GT(lit, 40) << "the caption beside the buyer's share";
+    EXPECT_GT(LightPixelsIn(frame, 525, 372, 600, 398), 40) << "the caption beside the buyer's share";
     EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 252, 164, 520, 440),
                               std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "welcome-back-buyer-bonus-es3.png",
                               "welcome-back-buyer-bonus-es3", GoldenRule::kFiltered));
