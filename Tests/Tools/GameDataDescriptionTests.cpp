@@ -4,6 +4,7 @@
 
 #include "Game/Model/Creatures/Heroes/HeroTable.h"
 #include "Game/Model/GameData/GameData.h"
+#include "Game/Model/Scenes/Currencies/CurrencyTables.h"
 #include "Game/Model/Scenes/Progress/StageRangeTable.h"
 #include "Game/Model/Scenes/Progress/TimedEventTable.h"
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
@@ -193,6 +194,35 @@ TEST_F(GameDataDescriptionTest, TheStageMilestonesOfTheSampleReachItsLastStage)
     ASSERT_GT(count, 20);
     for (int32_t stage = 1; stage <= count; ++stage)
         EXPECT_GE(m_Root->stageTable->NextMilestone(stage, false), stage) << "stage " << stage;
+}
+
+// The run ends one stage past the stage table; the map shows every zone, and one lying beyond the
+// table would be named the player's zone at the end of a run without a stage to play in it.
+TEST_F(GameDataDescriptionTest, TheStageTableOfTheSampleHoldsEveryStageOfItsZones)
+{
+    const std::set<std::string> sprites = kestrum::test::SampleArtSpritePaths();
+    ASSERT_EQ(Read(SampleText(), &sprites), "");
+    ASSERT_NE(m_Root->stageTable, nullptr);
+    ASSERT_NE(m_Root->zoneTable, nullptr);
+    EXPECT_EQ(m_Root->stageTable->get_Count(), m_Root->zoneTable->get_MaxStage());
+}
+
+// A fresh start gives up the run, not what the player paid for: the gems (the wallet's kind 0,
+// the currency 100, sold in the shop's packs) and the mist charges (kind 4, the currency 104,
+// sold in their own pack) keep their balances through it.
+TEST_F(GameDataDescriptionTest, TheCurrenciesThePlayerBuysWithMoneyAreKeptThroughAFreshStart)
+{
+    const std::set<std::string> sprites = kestrum::test::SampleArtSpritePaths();
+    ASSERT_EQ(Read(SampleText(), &sprites), "");
+    ASSERT_NE(m_Root->currencyTable, nullptr);
+    for (const CurrencyId id : {CurrencyId::EffectBurn, CurrencyId::EffectMist})
+    {
+        CurrencyRow* row = nullptr;
+        for (CurrencyRow* candidate : *m_Root->currencyTable->rows)
+            row = candidate->id == id ? candidate : row;
+        ASSERT_NE(row, nullptr) << static_cast<int32_t>(id);
+        EXPECT_TRUE(row->keptOnReset) << static_cast<int32_t>(id);
+    }
 }
 
 TEST_F(GameDataDescriptionTest, EveryIconARowNamesMustBeASpriteOfTheDescription)

@@ -28,9 +28,12 @@ using kestrum::test::TemporaryFolder;
 // The confirm panel's button, in touch coordinates (rows down), once the panel stands in the middle.
 constexpr char kTapOnConfirm[] = "touch-down 1 512 504\nrefresh 2\ntouch-up 1 512 504\n";
 
-// The last zone's fog bank on the screen once the map has been dragged toward it.
-constexpr int kFogX = 950;
-constexpr int kFogY = 500;
+// The sample map's fog bank on the screen once the map has been dragged beyond the current zone,
+// the last one: the player stands at the content's last stage.
+constexpr int kFogX = 100;
+constexpr int kFogY = 330;
+// The map camera's offset along the zones on the sample's current zone, that of its last stage.
+constexpr float kCurrentZoneOffset = -18.0f;
 
 struct ResetViewState
 {
@@ -126,7 +129,7 @@ std::string ThroughTheReset(bool tap)
 }
 
 // After the confirm tap: time for the result panel to come and go and the first reset's message
-// to open, a drag of the map toward the last zone while the message waits, then its OK button.
+// to open, a drag of the map beyond the current zone while the message waits, then its OK button.
 std::string ThroughTheMessage()
 {
     std::string events =
@@ -227,7 +230,7 @@ TEST(GameMapResetSceneTest, TheConfirmPanelPlaysItsOwnClipsAndSoundsAndTheResult
     EXPECT_EQ(flow.at(90).input, 1) << "locked from the confirm on";
     EXPECT_EQ(flow.at(90).sounds[0], 1) << "each sound once";
     EXPECT_EQ(flow.at(90).sounds[1], 1);
-    EXPECT_EQ(flow.at(150).coins, "7.37M") << "the coins of a stage of the finished run";
+    EXPECT_EQ(flow.at(150).coins, "1.41T") << "the coins of a stage of the finished run";
 }
 
 // The paid reset also brings up the notice of the new run at the top of the screen, which leaves the
@@ -244,7 +247,7 @@ TEST(GameMapResetSceneTest, TheNewRunsNoticeStartsTheNewRunWhenItsOkButtonIsTapp
         const char* name;
         std::string events;
         const char* savedStage;
-    } cases[] = {{"waiting", ThroughTheReset(true), "{}stageProgress.currentStage=\\#q40\n"},
+    } cases[] = {{"waiting", ThroughTheReset(true), "{}stageProgress.currentStage=\\#q70\n"},
                  {"taken away", ThroughTheReset(true) + tapOnNoticeOk, "{}stageProgress.currentStage=\\#q2\n"}};
     for (const auto& c : cases)
     {
@@ -260,7 +263,7 @@ TEST(GameMapResetSceneTest, TheNewRunsNoticeStartsTheNewRunWhenItsOkButtonIsTapp
 }
 
 // After the result panel the first reset's message opens and waits (input free meanwhile: the
-// player drags the map toward the last zone); once it is dismissed, input is locked, the camera
+// player drags the map beyond the current zone); once it is dismissed, input is locked, the camera
 // goes back to the current zone over two seconds, waits 2.3 s more, and the reset is acknowledged
 // (about the map's frame 510).
 TEST(GameMapResetSceneTest, TheFirstResetsMessageWaitsThenTheCameraGoesBackToTheCurrentZone)
@@ -289,7 +292,7 @@ TEST(GameMapResetSceneTest, TheFirstResetsMessageWaitsThenTheCameraGoesBackToThe
             opened = frame;
         if (opened >= 0 && closed < 0 && state.message == 0)
             closed = frame;
-        if (closed >= 0 && arrived < 0 && state.offset == -9.0f)
+        if (closed >= 0 && arrived < 0 && state.offset == kCurrentZoneOffset)
             arrived = frame;
         if (acknowledged < 0 && frame > 30 && state.seen == 1)
             acknowledged = frame;
@@ -298,25 +301,25 @@ TEST(GameMapResetSceneTest, TheFirstResetsMessageWaitsThenTheCameraGoesBackToThe
     EXPECT_GE(opened, resultGone) << "the message comes once the result panel has gone";
     ASSERT_GT(closed, opened) << run.output;
     EXPECT_EQ(flow.at(opened).input, 0) << "free while the message waits";
-    EXPECT_LT(flow.at(closed - 15).offset, -12.0f) << "dragged toward the last zone meanwhile";
+    EXPECT_LT(flow.at(closed - 15).offset, kCurrentZoneOffset - 3.0f) << "dragged beyond the current zone meanwhile";
     EXPECT_EQ(flow.at(closed).input, 1) << "locked while the camera goes back";
     // Sampled every 15 frames: the two-second move ends 60 frames after the tap, give or take one step.
     ASSERT_GT(arrived, closed) << run.output;
     EXPECT_GE(arrived - closed, 45) << run.output;
     EXPECT_LE(arrived - closed, 75) << run.output;
     EXPECT_GT(flow.at(arrived - 15).offset, flow.at(closed).offset) << "on its way back";
-    EXPECT_LT(flow.at(arrived - 15).offset, -9.0f);
+    EXPECT_LT(flow.at(arrived - 15).offset, kCurrentZoneOffset);
     // Then 2.3 s (69 frames) more under the lock before the reset is acknowledged and input freed.
     ASSERT_GT(acknowledged, arrived) << run.output;
     EXPECT_GE(acknowledged - arrived, 60) << run.output;
     EXPECT_EQ(flow.at(acknowledged - 15).input, 1);
     EXPECT_EQ(flow.at(acknowledged).input, 0);
-    EXPECT_EQ(flow.rbegin()->second.offset, -9.0f) << "it stays on the current zone";
+    EXPECT_EQ(flow.rbegin()->second.offset, kCurrentZoneOffset) << "it stays on the current zone";
 }
 
 // The moments in frames: the confirm panel the animation pauses on (the new run's number, the last
 // stage reached in gold, the heroes owned and the reward) over the map, the result panel after the
-// tap with the finished run's coins, and the first reset's message over the map dragged toward the
+// tap with the finished run's coins, and the first reset's message over the map dragged beyond the
 // last zone, whose fog bank is its vertex colour drawn toward the map's fog colour by its distance
 // along the zoom's view (near 0, far 3 in the sample) with the global fog colour of the Dusk look.
 TEST(GameMapResetSceneTest, TheConfirmPanelTheResultPanelAndTheMessageDrawOverTheMap)

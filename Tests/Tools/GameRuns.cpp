@@ -130,6 +130,15 @@ std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)
     return {p[0], p[1], p[2]};
 }
 
+int LightPixelsIn(const RGBA8Image& frame, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    int light = 0;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+            light += PixelOf(frame, x, y)[1] > 150 ? 1 : 0;
+    return light;
+}
+
 bool WithinSteps(const std::vector<int>& pixel, const std::vector<int>& colour, int steps)
 {
     for (size_t i = 0; i < colour.size(); ++i)

@@ -147,6 +147,9 @@ ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const
 std::string SavedPreferences(const TemporaryFolder& folder);
 // Red, green and blue of the pixel, rows top-down.
 std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y);
+// The pixels of the box (left and top included, right and bottom not) whose green is above 150: the
+// letters of a light text over the game's dark panels.
+int LightPixelsIn(const RGBA8Image& frame, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Whether each channel of the pixel lies within the steps of the colour's (filtering and the two
 // device kinds' rounding move a colour by a few steps).
 bool WithinSteps(const std::vector<int>& pixel, const std::vector<int>& colour, int steps);

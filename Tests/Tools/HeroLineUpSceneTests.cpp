@@ -51,6 +51,10 @@ const char kTapFirstHero[] = "touch-down 1 312 482\nrefresh 2\ntouch-up 1 312 48
 const char kHireSecondOfKind[] = "touch-down 1 104 415\nrefresh 2\ntouch-up 1 104 415\n";
 const char kTapFirstItem[] = "touch-down 1 150 212\nrefresh 2\ntouch-up 1 150 212\n";
 const char kTapSecondItemOfKind[] = "touch-down 1 150 368\nrefresh 2\ntouch-up 1 150 368\n";
+// The hire button of the ninth hero (the fourth kind's second), and the box of its card's damage
+// line where the gain stands, right of the damage.
+const char kHireNinth[] = "touch-down 1 715 415\nrefresh 2\ntouch-up 1 715 415\n";
+constexpr int kGainLeft = 745, kGainRight = 800, kDamageLineTop = 369, kDamageLineBottom = 386;
 // The first hero's first three levels, from the hero table (base cost 50, growth 1.075, whole coins).
 constexpr int kHirePrice = 50;
 constexpr int kSecondLevelPrice = 53;
@@ -82,6 +86,17 @@ std::string PlayerWithCoins(const TemporaryFolder& folder, const std::string& da
     if (guide != std::string::npos)
         saved.replace(guide, sizeof kGuideNotDone - 1, kGuideDone);
     return saved;
+}
+
+// The seeded save of PlayerWithCoins with its 200 coins replaced by the amount.
+std::string WithCoins(std::string seeded, const std::string& amount)
+{
+    const std::string coins = std::string(kSavedCoins) + "200\n";
+    const size_t at = seeded.find(coins);
+    EXPECT_NE(at, std::string::npos) << seeded;
+    if (at != std::string::npos)
+        seeded.replace(at, coins.size(), std::string(kSavedCoins) + amount + "\n");
+    return seeded;
 }
 
 void RestorePreferences(const TemporaryFolder& folder, const std::string& saved)
@@ -312,6 +327,29 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
     }
 }
 
+// A hero's damage line names its gain at the next level beside its damage, both short numbers
+// that grow long: the ninth hero's "217.39K dps (+21.73K)" is drawn smaller to fit its card
+// whole, the gain's digits reaching over the card's right part (it wrapped onto a second line
+// that the label cut off).
+TEST(HeroLineUpSceneTest, AHiredHerosDamageLineShowsItsGainWhereTheNumbersRunLong)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    RestorePreferences(folder, WithCoins(PlayerWithCoins(folder, data), "100000000"));
+    const std::string path = folder.Path() + "/hero-panel-long-damage-es3.png";
+    const ProgramRun run = RunGame(folder, data, ToTheStage() + kOpenPanel + kHireNinth + "refresh 30\n",
+                                   "-frames 200 -screenshot '" + path + "'" + kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
+    ASSERT_EQ(frame.width, 1024);
+    EXPECT_GT(LightPixelsIn(frame, kGainLeft, kDamageLineTop, kGainRight, kDamageLineBottom), 40)
+        << "the gain's digits in the card's right part";
+    EXPECT_TRUE(MatchesPlayerGolden(frame, "hero-panel-long-damage-es3"));
+}
+
 // A player who owns two heroes of the first kind picks the one that fights for it by tapping its item
 // in the panel: the battle's position of the kind switches to the tapped hero and reports it as the
 // kind's active hero, which the save keeps; a newly hired hero takes the position at once, and
@@ -320,11 +358,7 @@ TEST(HeroLineUpSceneTest, TappingAnOwnedHeroOfTheListMakesItTheOneThatFightsForI
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    std::string seeded = PlayerWithCoins(folder, data);
-    const std::string coins = std::string(kSavedCoins) + "200\n";
-    const size_t at = seeded.find(coins);
-    ASSERT_NE(at, std::string::npos) << seeded;
-    seeded.replace(at, coins.size(), std::string(kSavedCoins) + "200000\n");
+    const std::string seeded = WithCoins(PlayerWithCoins(folder, data), "200000");
     const struct
     {
         const char* name;

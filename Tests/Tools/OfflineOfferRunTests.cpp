@@ -210,6 +210,38 @@ TEST(OfflineOfferRunTest, TheWelcomeBackScreenOfAPlayerBackAfterTwoHoursIsDrawnO
     }
 }
 
+// A player who bought twice earns a fifth more while away: the screen names that share of the
+// coins beside its amount ("Buyer bonus" left of the number in the panel's right half; a bare green
+// number before).
+TEST(OfflineOfferRunTest, TheBuyersShareOfTheWaitingCoinsIsNamedBesideIt)
+{
+    TemporaryFolder build;
+    const std::string data = BuildGame(build);
+    TemporaryFolder folder;
+    SaveStageSixPlayer(folder, data, false);
+    if (HasFatalFailure())
+        return;
+    SavedEntries entries = ReadEntries(folder);
+    // Key 0 of the progress's keyed values counts the purchases made with money.
+    entries["keyedValues/SessionsStarted"] = "\\#q2";
+    WriteEntries(folder, entries);
+    const std::string path = folder.Path() + "/welcome-back-buyer-bonus-es3.png";
+    const ProgramRun back =
+        RunGame(folder, data, "refresh 200\n",
+                "-frames 200 -screenshot '" + path + "' -startTime " + std::to_string(kStartTime + kTwoHours));
+    if (HasNoDevice(back))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(back.exitStatus, 0) << back.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << back.output;
+    ASSERT_EQ(frame.width, 1024);
+    // The caption's letters in the left part of the bonus row's right half.
+    EXPECT_GT(LightPixelsIn(frame, 525, 372, 600, 398), 40) << "the caption beside the buyer's share";
+    EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 252, 164, 520, 440),
+                              std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "welcome-back-buyer-bonus-es3.png",
+                              "welcome-back-buyer-bonus-es3", GoldenRule::kFiltered));
+}
+
 // A tap on the teaser opens the warp's screen over the welcome-back screen; the coins still wait
 // to be collected.
 TEST(OfflineOfferRunTest, TheTimeWarpTeaserBelowTheWelcomeBackPanelOpensTheWarpsScreen)

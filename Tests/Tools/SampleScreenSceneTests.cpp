@@ -14,7 +14,8 @@
 // - the record reward screen (Game/RecordRewardSample.json): the coins of the run's pick beside the
 //   coin; its claim button pays them once and the screen closes two seconds later;
 // - the reset offer (Game/ResetOfferSample.json): at stage 33, two stages past the one a reset needs,
-//   the reset's reward and the last full run's time; its button resets and closes the offer;
+//   the reset's reward and the last full run's time; its button resets and closes the offer, its
+//   close button closes it without a reset;
 // - the zone details screen (Game/ZoneDetailsSample.json): a new player's first zone with its stage
 //   item and the friends' login prompt; its go button closes it with true and starts the stage;
 // - the stage event screen (Game/StageEventSample.json): the configured event of the woods, its
@@ -170,6 +171,7 @@ const Sample kSamples[] = {
      // The clear, the panel and the reset button.
      {{10, 10, {18, 23, 36}}, {300, 300, {45, 49, 78}}, {430, 498, {60, 152, 84}}},
      {{"on-reset", 430, 498, {{kResetPaid, 1}, {kEndOfContentClosed, 1}}},
+      {"on-close", 696, 250, {{kResetPaid, 0}, {kEndOfContentClosed, 1}}},
       {"beside-the-panel", 100, 100, {{kResetPaid, 0}, {kEndOfContentClosed, 0}}}}},
     {"Game/ZoneDetailsSample.json",
      "zone-details-screen",

@@ -1,6 +1,6 @@
 // The tap upgrade panel of the main screen in the headless player, laid out by the data builder
 // from Samples/Game/TapUpgradePanel.json: the sample's fixture puts 5000 coins in the wallet and
-// the tap at level 9; one tap on the buy button buys level 10, the promotion level, and the bar
+// the tap at level 9, which the opened panel shows in its window; one tap on the buy button buys level 10, the promotion level, and the bar
 // completes its window, announces the next promotion and starts empty on the next window.
 
 #include "Tests/Support/FileSystemTestSupport.h"
@@ -63,10 +63,11 @@ TEST(TapUpgradePanelSceneTest, OneTapBuysThePromotionLevelAndThePanelCompletesTh
         ASSERT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 
-        // Level 9 with 5000 coins and a price of 18; the purchase takes exactly the price.
+        // Level 9 with 5000 coins and a price of 18, shown in its window 0..10 from the first
+        // frame; the purchase takes exactly the price.
         const std::vector<std::string> lines = kestrum::test::game_runs::LinesAfter(run.output, kProbe);
         ASSERT_FALSE(lines.empty()) << run.output;
-        EXPECT_EQ(lines.front(), "level 9, coins 5000, cost 18, fill 0.00, progress , promotion ");
+        EXPECT_EQ(lines.front(), "level 9, coins 5000, cost 18, fill 0.90, progress 9 / 10, promotion ");
         const size_t bought = IndexOf(lines, "level 10, coins 4982, cost 19, fill 0.90, progress 10 / 10, promotion ");
         const size_t full = IndexOf(lines, "level 10, coins 4982, cost 19, fill 1.00, progress 10 / 10, promotion ");
         const size_t restarted = IndexOf(

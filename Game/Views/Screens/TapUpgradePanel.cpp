@@ -65,7 +65,8 @@ void TapUpgradePanel::Update()
 {
     if (levelTextDirty)
     {
-        corvane::Required(levelText).set_text(tap_upgrade_panel::Decimal(CurrentLevel()));
+        // An opened panel shows where the tap stands before any purchase moves the bar.
+        ShowCurrentWindow();
         levelTextDirty = false;
     }
     if (detailsDirty)
@@ -123,6 +124,15 @@ void TapUpgradePanel::OnLevelsGained(int32_t levels)
     detailsDirty = true;
 }
 
+void TapUpgradePanel::ShowCurrentWindow()
+{
+    TapUpgrade& upgrade = tap_upgrade_panel::Upgrade();
+    windowStart = TapUpgrade::GetThreshold(upgrade.get_Tier());
+    windowEnd = upgrade.get_NextThreshold();
+    followingThreshold = -1;
+    ShowLevel(false);
+}
+
 void TapUpgradePanel::ShowLevel(bool animated)
 {
     auto* closure =
@@ -131,7 +141,7 @@ void TapUpgradePanel::ShowLevel(bool animated)
     closure->level = CurrentLevel();
     corvane::Required(levelText).set_text(tap_upgrade_panel::Decimal(closure->level));
     System::Action* callback = nullptr;
-    if (closure->level == windowEnd)
+    if (windowEnd > 0 && closure->level == windowEnd)
         callback = static_cast<System::Action*>(System::MulticastDelegate::New(
             corvane::ClassOf<System::Action>(), closure,
             *corvane::ClassOf<TapUpgradePanelThreshold>().FindMethod("OnThresholdReached", 0)));
@@ -141,19 +151,28 @@ void TapUpgradePanel::ShowLevel(bool animated)
 void TapUpgradePanel::ShowProgress(int32_t value, int32_t start, int32_t end, Slider* bar, ::Text* text,
                                    System::Action* callback, bool animated)
 {
-    const std::string shown = std::to_string(value) + kProgressSeparator + std::to_string(end);
+    // Past the last promotion no threshold is left to aim at: the level alone, the bar full.
+    const bool hasEnd = end > 0;
+    const std::string shown = std::to_string(value) + (hasEnd ? kProgressSeparator + std::to_string(end) : "");
     corvane::Required(text).set_text(corvane::String::New(shown.c_str()));
-    SliderTweener::TweenTo(bar, fillCurve, callback, static_cast<float>(value), static_cast<float>(start),
-                           static_cast<float>(end), animated ? kFillSeconds : 0.0f);
+    SliderTweener::TweenTo(bar, fillCurve, callback, static_cast<float>(value),
+                           static_cast<float>(hasEnd ? start : value), static_cast<float>(hasEnd ? end : value),
+                           animated ? kFillSeconds : 0.0f);
 }
 
 void TapUpgradePanel::OnThresholdReached(int32_t level)
 {
-    double multiplier = tap_upgrade_panel::Upgrade().get_NextPromotionMultiplier();
-    auto* arguments = corvane::Array<corvane::Object*>::New(1);
-    (*arguments)[0] = corvane::Box(corvane::ClassOf<double>(), &multiplier);
-    static corvane::String* const key = corvane::String::New(kPromotionKey);
-    corvane::Required(promotionText).set_text(Localization::Format(key, arguments));
+    // The last promotion announces none after it.
+    corvane::String* announcement = corvane::String::Empty();
+    if (followingThreshold > 0)
+    {
+        double multiplier = tap_upgrade_panel::Upgrade().get_NextPromotionMultiplier();
+        auto* arguments = corvane::Array<corvane::Object*>::New(1);
+        (*arguments)[0] = corvane::Box(corvane::ClassOf<double>(), &multiplier);
+        static corvane::String* const key = corvane::String::New(kPromotionKey);
+        announcement = Localization::Format(key, arguments);
+    }
+    corvane::Required(promotionText).set_text(announcement);
     ShowProgress(level, windowEnd, followingThreshold, progressBar, progressText, nullptr, false);
     FireTrigger(PromotionHash());
 }

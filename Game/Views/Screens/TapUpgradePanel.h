@@ -18,7 +18,8 @@ class Action;
 // The tap upgrade's name and level, the damage of one tap now and after the next level, the level
 // of the next promotion with the factor it multiplies the damage by, and a bar that fills from the
 // last promotion level to the next. A purchase that reaches a promotion completes the bar, announces the following
-// promotion's multiplier and starts the bar again for the next window.
+// promotion's multiplier and starts the bar again for the next window; past the last promotion
+// the bar stays full under the level alone.
 class TapUpgradePanel : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(TapUpgradePanel, KestrumEngine::CorvaneBehaviour)
@@ -26,8 +27,8 @@ class TapUpgradePanel : public KestrumEngine::CorvaneBehaviour
 public:
     void OnEnable();
     void OnDisable();
-    // Rewrites the level text after enabling, and the name, damage and next-promotion texts after
-    // enabling and after every gain.
+    // Shows the level in its window after enabling, and rewrites the name, damage and
+    // next-promotion texts after enabling and after every gain.
     void Update();
     // Shows the window as it was before the gain; the scene then plays or sets the fill.
     void OnLevelsGained(int32_t levels);
@@ -35,6 +36,8 @@ public:
     void PlayFill() { ShowLevel(true); }
     void SetFill() { ShowLevel(false); }
     void ShowLevel(bool animated);
+    // The window the tap's tier stands in, with the level, at once.
+    void ShowCurrentWindow();
     void ShowProgress(int32_t value, int32_t start, int32_t end, Slider* bar, ::Text* text, System::Action* callback,
                       bool animated);
     // After the bar completed at a promotion: the announcement and the next window from the level.

@@ -326,6 +326,7 @@ TEST_F(TapUpgradePanelTest, ThreeFreeLevelsWithinAWindowFillFromThreeLevelsBack)
 TEST_F(TapUpgradePanelTest, AnInactiveBarJumpsToFullAndThePromotionStepDoesNotRun)
 {
     m_Upgrade->level = 9;
+    Frame();
     TapUpgradeButton::OnClick();
     m_Panel->progressBar->get_gameObject()->SetActive(false);
     ClearTriggers();
@@ -337,6 +338,49 @@ TEST_F(TapUpgradePanelTest, AnInactiveBarJumpsToFullAndThePromotionStepDoesNotRu
     EXPECT_EQ(Shown(m_Panel->promotionText), "");
     EXPECT_FALSE(Triggered(TapUpgradePanel::kPromotionTrigger));
     EXPECT_EQ(Shown(m_Panel->progressText), "10 / 10");
+}
+
+TEST_F(TapUpgradePanelTest, AnOpenedPanelShowsTheLevelInItsWindowBeforeAnyPurchase)
+{
+    const struct
+    {
+        int32_t level;
+        int32_t tier;
+        const char* progress;
+        float fill;
+    } cases[] = {{4, 0, "4 / 10", 0.4f}, {12, 1, "12 / 25", 2.0f / 15.0f}, {30, 2, "30", 1.0f}};
+    for (const auto& row : cases)
+    {
+        m_Root->SetActive(false);
+        m_Upgrade->level = row.level;
+        m_Upgrade->tier = row.tier;
+        m_Root->SetActive(true);
+        Frame();
+        EXPECT_EQ(Shown(m_Panel->levelText), std::to_string(row.level));
+        EXPECT_EQ(Shown(m_Panel->progressText), row.progress) << "level " << row.level;
+        EXPECT_FLOAT_EQ(Fill(), row.fill) << "level " << row.level;
+    }
+}
+
+TEST_F(TapUpgradePanelTest, PastTheLastPromotionTheBarStaysFullUnderTheLevelAndAnnouncesNoFurtherStep)
+{
+    m_Upgrade->level = 24;
+    m_Upgrade->tier = 1;
+    Frame();
+    TapUpgradeButton::OnClick();
+    EXPECT_EQ(m_Upgrade->get_Tier(), 2) << "the last promotion";
+    m_Panel->SetFill();
+    EXPECT_EQ(Shown(m_Panel->promotionText), "") << "no promotion follows";
+    EXPECT_TRUE(Triggered(TapUpgradePanel::kPromotionTrigger)) << "the one reached still plays";
+    EXPECT_EQ(Shown(m_Panel->progressText), "25");
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+
+    TapUpgradeButton::OnClick();
+    m_Panel->SetFill();
+    EXPECT_EQ(m_Upgrade->get_Level(), 26);
+    EXPECT_EQ(Shown(m_Panel->progressText), "26");
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+    EXPECT_EQ(Shown(m_Panel->promotionText), "");
 }
 
 TEST_F(TapUpgradePanelTest, ThePriceButtonIsPressableExactlyWhenTheBalanceCoversThePrice)
@@ -405,6 +449,8 @@ protected:
     void SetUp() override
     {
         TapUpgradePanelTest::SetUp();
+        // The panel would set its bar on its first update.
+        m_Panel->set_enabled(false);
         m_Bar = m_Panel->progressBar;
     }
     SliderTweener* Tweener() { return m_Bar->get_gameObject()->GetComponent<SliderTweener>(); }
