@@ -3,8 +3,9 @@
 // - start-up: the CPU time of the process (every thread, the driver's included) from its start to
 //   the first tap the battle takes, the fastest new player's way there (each tap in the first frame
 //   its button takes it: the notice's confirm, the world map's play button, the guide's welcome
-//   confirm, then the enemy), its wall time and the CPU time to the end of each phase of the way
-//   beside it; the run fails when a tap did not land;
+//   confirm, then the enemy), its wall time, the part of the CPU time the driver's rasteriser
+//   threads spent (the pixel work) and the CPU time to the end of each phase of the way beside it;
+//   the run fails when a tap did not land;
 //   baseline: the player on a data folder of one empty scene to the summary of a one-frame run (its
 //   shut-down included);
 // - one battle frame: the CPU time a frame of the process (every thread, the driver's included)
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +69,8 @@ constexpr int kFirstMeasuredWindowEnd = 360;
 constexpr int kLastMeasuredFrame = 600;
 constexpr char kCpuBefore[] = " fps, ";
 constexpr char kCpuAfter[] = " ms CPU a frame";
+// The driver's rasteriser threads are named by this and their number.
+constexpr char kRendererThreadPrefix[] = "llvmpipe-";
 // A player asked for a window that it cannot open runs headless after this line.
 constexpr char kNoWindow[] = "kestrum-player: no window (";
 
@@ -146,6 +150,8 @@ struct PlayerRun
     // threads (negative when it could not be read).
     double secondsToMarker = 0.0;
     double cpuSecondsToMarker = -1.0;
+    // The part of it the driver's rasteriser threads spent.
+    double rendererCpuSecondsToMarker = -1.0;
     // The CPU time up to each milestone's line, in the milestones' order; negative when it never showed.
     std::vector<double> cpuSecondsToMilestones;
     // The threads' sleeps at each milestone's line (empty when it never showed) and at the marker's.
@@ -154,28 +160,63 @@ struct PlayerRun
     std::string output;
 };
 
-// The user and system time of the process and all its threads so far, in seconds; negative when
-// it cannot be read.
-double ProcessCpuSeconds(pid_t process)
+// A stat line's command name and user and system time in seconds (negative when it cannot be
+// read): of a process, all its threads' time so far, of a thread, its own.
+struct StatTimes
 {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string name;
+    double cpuSeconds = -1.0;
+};
+
+StatTimes ReadStatTimes(const std::string& statPath)
+{
+    StatTimes times;
+    std::ifstream stat(statPath);
     std::string line;
     if (!std::getline(stat, line))
-        return -1.0;
+        return times;
     // The command name in parentheses may hold spaces; the fields after it are space-separated,
     // user time the 12th and system time the 13th of them, in clock ticks.
+    const size_t nameStart = line.find('(');
     const size_t nameEnd = line.rfind(')');
-    if (nameEnd == std::string::npos)
-        return -1.0;
+    if (nameStart == std::string::npos || nameEnd == std::string::npos || nameEnd < nameStart)
+        return times;
+    times.name = line.substr(nameStart + 1, nameEnd - nameStart - 1);
     std::istringstream fields(line.substr(nameEnd + 1));
     std::string field;
     for (int skipped = 0; skipped < 11 && fields >> field; ++skipped)
     {
     }
     unsigned long long userTicks = 0, systemTicks = 0;
-    if (!(fields >> userTicks >> systemTicks))
+    if (fields >> userTicks >> systemTicks)
+        times.cpuSeconds = static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return times;
+}
+
+double ProcessCpuSeconds(pid_t process)
+{
+    return ReadStatTimes("/proc/" + std::to_string(process) + "/stat").cpuSeconds;
+}
+
+// The CPU time of the driver's rasteriser threads so far (the pixel work), in seconds; negative
+// when the process's threads cannot be listed.
+double RendererCpuSeconds(pid_t process)
+{
+    const std::string tasks = "/proc/" + std::to_string(process) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr)
         return -1.0;
-    return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    double seconds = 0.0;
+    while (const dirent* entry = readdir(folder))
+    {
+        if (entry->d_name[0] == '.')
+            continue;
+        const StatTimes thread = ReadStatTimes(tasks + "/" + entry->d_name + "/stat");
+        if (thread.cpuSeconds > 0.0 && thread.name.rfind(kRendererThreadPrefix, 0) == 0)
+            seconds += thread.cpuSeconds;
+    }
+    closedir(folder);
+    return seconds;
 }
 
 // Starts the player headless (or windowed) on the data with the events as a new player (no saved
@@ -237,6 +278,7 @@ PlayerRun RunPlayer(const std::string& data, const std::string& events, long fra
             run.sawMarker = true;
             run.secondsToMarker = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             run.cpuSecondsToMarker = ProcessCpuSeconds(child);
+            run.rendererCpuSecondsToMarker = RendererCpuSeconds(child);
             run.wakeupsAtMarker = ReadProcessWakeups(child);
         }
     }
@@ -277,6 +319,8 @@ void StartUp(benchmark::State& state, const std::string& data, const std::string
             return;
         }
         state.counters["wall ms"] = run.secondsToMarker * 1000.0;
+        if (run.rendererCpuSecondsToMarker >= 0.0)
+            state.counters["renderer ms"] = run.rendererCpuSecondsToMarker * 1000.0;
         for (size_t phase = 0; phase < phases.size(); ++phase)
         {
             if (run.cpuSecondsToMilestones[phase] < 0.0)
