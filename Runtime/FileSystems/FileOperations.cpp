@@ -171,7 +171,9 @@ bool DirectoryExists(const char* path)
 bool FileExists(const char* path)
 {
     FileEntry entry(PathToAbsolutePath(path).c_str());
-    return !entry.IsDirectory() && entry.Exists();
+    // Existence first: a file opened asks after companions that are mostly missing, and a missing
+    // one then costs a single look-up.
+    return entry.Exists() && !entry.IsDirectory();
 }
 
 bool IsAbsolutePath(const char* path)

@@ -39,4 +39,8 @@ public:
     }
     // Zero-filled array; null with "Overflow in memory allocator." when count x size overflows.
     static void* CallocArray(size_t count, size_t elementSize);
+    // Lets the system heap serve large blocks and keep them once freed, for every label alike:
+    // loads free and make textures and file buffers of megabytes again and again, and fresh pages
+    // from the system cost a fault each.
+    static void KeepLargeFreedBlocks();
 };

@@ -477,6 +477,7 @@ void MemoryLabelManager::PublishDefaultRoutes(bool publish)
 
 void MemoryLabelManager::CreateAllocators()
 {
+    LowLevelAllocator::KeepLargeFreedBlocks();
     if (HasCommandLineOption("debugallocator"))
     {
         DebugAllocator* debug = PlaceInStaticRegion<DebugAllocator>();

@@ -99,6 +99,7 @@ TEST_F(FileOperationsTest, FoldersAndExistence)
     EXPECT_TRUE(DirectoryExists(PathIn("made").c_str()));
     EXPECT_FALSE(FileExists(PathIn("made").c_str()));
     EXPECT_TRUE(FileExists(PathIn("file").c_str()));
+    EXPECT_FALSE(FileExists(PathIn("missing").c_str()));
     EXPECT_FALSE(DirectoryExists(PathIn("file").c_str()));
 
     EXPECT_FALSE(CreateDirectory(PathIn("a/b").c_str()));

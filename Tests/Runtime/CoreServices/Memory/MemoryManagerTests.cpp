@@ -18,6 +18,14 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRUM_TEST_ADDRESS_SANITIZER 1
 #endif
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KESTRUM_TEST_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define KESTRUM_TEST_THREAD_SANITIZER 1
+#endif
 #ifdef KESTRUM_TEST_ADDRESS_SANITIZER
 #include <sanitizer/allocator_interface.h>
 #else
@@ -416,6 +424,42 @@ size_t HeapBytesInUse()
 #else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Each label's large block comes from the system heap itself, not a mapping of its own, and the
+// heap keeps it once freed, so that the next one of its size (a texture loaded again) takes the
+// same pages instead of fresh ones that fault.
+TEST_F(MemoryManagerSetup, LargeBlocksOfEveryLabelStayInTheHeapForReuse)
+{
+#if defined(KESTRUM_TEST_ADDRESS_SANITIZER) || defined(KESTRUM_TEST_THREAD_SANITIZER)
+    GTEST_SKIP() << "the sanitizer's heap takes the place of the system heap";
+#else
+    InFreshProcess(
+        [] {
+            SetCurrentThreadAsMainThread();
+            GetMemoryLabelManager().ThreadInitialize(0);
+            std::string check;
+            // Each label's block is larger than the one before, past what the heap learnt from it.
+            size_t largeSize = 0;
+            for (MemoryLabel label : {MemoryLabel::Texture, MemoryLabel::File, MemoryLabel::BaseObject,
+                                      MemoryLabel::NewDelete, MemoryLabel::Default})
+            {
+                largeSize += size_t(4) << 20;
+                const size_t mappedBefore = mallinfo2().hblkhd;
+                void* block = AllocateWithLabel(largeSize, 16, label, 0, __FILE__, __LINE__);
+                memset(block, 1, largeSize);
+                const bool mapped = mallinfo2().hblkhd > mappedBefore;
+                const size_t heapInUse = mallinfo2().arena;
+                FreeWithLabel(block, label);
+                const size_t heapFreed = mallinfo2().arena;
+                FreeWithLabel(AllocateWithLabel(largeSize, 16, label, 0, __FILE__, __LINE__), label);
+                check += std::string(mapped ? " mapped" : " heap") + (heapFreed < heapInUse ? " returned" : " kept") +
+                         (mallinfo2().arena > heapFreed ? " grew" : " reused");
+            }
+            return check;
+        },
+        "^( heap kept reused){5}\n");
 #endif
 }
 
