@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Math/Matrix3x3.h"
+#include "Runtime/CoreServices/Memory/MemoryMacros.h"
 #include "Runtime/GraphicsDevice/Formats/SharedMeshData.h"
 #include "Runtime/GraphicsDevice/Formats/VertexChannelConversion.h"
 #include "Runtime/Rendering/Mesh/Mesh.h"
@@ -28,6 +29,22 @@ VertexChannelFormats FormatsOf(const VertexData& data)
             formats.channels[channel] = VertexChannelFormat{info.format, info.dimension};
     }
     return formats;
+}
+
+// A record of its own for a mesh that clears a record others still hold, with only what the clear
+// keeps: the bind poses, and the vertex layout while there are no vertices (the clear lays out a
+// layout with vertices again). Copying the whole record only to empty it cost every rebuilt
+// interface mesh a copy of its old vertices.
+SharedMeshData* NewRecordForClear(const SharedMeshData& held)
+{
+    auto* record = KS_NEW_ALIGNED(SharedMeshData, MemoryLabel::VertexData, 16)(held.m_BindPoses.get_memory_label());
+    record->m_BindPoses = held.m_BindPoses;
+    if (held.m_VertexData.GetVertexCount() == 0)
+    {
+        VertexData layout(held.m_VertexData);
+        record->m_VertexData.Swap(layout);
+    }
+    return record;
 }
 
 // Copies a packed outside array into the channel, converting to its stored format.
@@ -528,16 +545,26 @@ void Mesh::RecalculateNormals()
 
 void Mesh::Clear(bool keepVertexLayout)
 {
-    UnshareMeshData();
-    VertexData& data = m_SharedData->m_VertexData;
-    const uint32_t previousChannels = data.GetChannelMask();
-    m_SharedData->m_SubMeshes.assign(1, SubMesh());
     ClearBlendShapeData(m_Shapes);
+    // A kept layout is the one of the geometry before the clear, skin included.
+    const VertexData& previous = m_SharedData->m_VertexData;
+    const uint32_t previousChannels = previous.GetChannelMask();
+    const uint32_t previousVertexCount = previous.GetVertexCount();
+    const VertexChannelFormats previousFormats = FormatsOf(previous);
+    const VertexStreamsLayout previousStreams = GetStreamsLayout();
+    if (!m_SharedData->IsUnique())
+    {
+        SharedMeshData* record = NewRecordForClear(*m_SharedData);
+        m_SharedData->Release(MemoryLabel::VertexData);
+        m_SharedData = record;
+    }
+    VertexData& data = m_SharedData->m_VertexData;
+    m_SharedData->m_SubMeshes.assign(1, SubMesh());
     m_SharedData->m_IndexBuffer.clear();
-    if (data.GetVertexCount() != 0)
+    if (previousVertexCount != 0)
     {
         if (keepVertexLayout)
-            ResizeVertices(0, previousChannels, 0, FormatsOf(data), GetStreamsLayout());
+            ResizeVertices(0, previousChannels, 0, previousFormats, previousStreams);
         else
         {
             VertexData empty;

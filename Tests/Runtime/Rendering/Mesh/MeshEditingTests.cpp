@@ -217,6 +217,92 @@ TEST_F(MeshEditingTest, ClearKeepsTheLayoutOnlyWhenAsked)
     }
 }
 
+// The layout of a record's vertices: every channel's place and format, every stream, the count.
+std::string LayoutOf(const VertexData& data)
+{
+    std::string text = std::to_string(data.GetVertexCount()) + " vertices, " + std::to_string(data.GetDataSize()) +
+                       " bytes, channels " + std::to_string(data.GetChannelMask());
+    for (int32_t channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        const ChannelInfo& info = data.GetChannel(channel);
+        text += " | " + std::to_string(info.stream) + "/" + std::to_string(info.offset) + "/" +
+                std::to_string(info.format) + "x" + std::to_string(info.dimension);
+    }
+    for (int32_t stream = 0; stream < kMaxVertexStreams; ++stream)
+    {
+        const StreamInfo& info = data.GetStream(stream);
+        text += " | stream " + std::to_string(info.channelMask) + "@" + std::to_string(info.offset) + "+" +
+                std::to_string(info.stride);
+    }
+    return text;
+}
+
+std::vector<float> FloatsOf(const dynamic_array<Matrix4x4f>& matrices)
+{
+    if (matrices.empty())
+        return {};
+    const float* first = reinterpret_cast<const float*>(matrices.data());
+    return std::vector<float>(first, first + 16 * matrices.size());
+}
+
+TEST_F(MeshEditingTest, ClearingARecordOthersHoldLeavesItThemAndClearsAsIfTheMeshHeldItAlone)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Mesh&)> fill;
+    } meshes[] = {
+        {"quad", [](Mesh& mesh) { FillQuad(mesh); }},
+        {"skinned, with blend shapes and bind poses", [](Mesh& mesh) { FillSampleMesh(mesh); }},
+        {"cleared before, its layout kept",
+         [](Mesh& mesh) {
+             FillSampleMesh(mesh);
+             mesh.Clear(true);
+         }},
+    };
+    for (const auto& row : meshes)
+    {
+        for (bool keep : {true, false})
+        {
+            SCOPED_TRACE(std::string(row.name) + (keep ? ", layout kept" : ", layout dropped"));
+            Produced<Mesh> alone;
+            row.fill(*alone);
+            alone->Clear(keep);
+
+            Produced<Mesh> mesh;
+            row.fill(*mesh);
+            SharedMeshData* held = mesh->AcquireSharedMeshData();
+            const std::string heldLayout = LayoutOf(held->m_VertexData);
+            const std::vector<uint8_t> heldVertices(held->m_VertexData.GetDataPtr(),
+                                                    held->m_VertexData.GetDataPtr() + held->m_VertexData.GetDataSize());
+            const size_t heldIndices = held->m_IndexBuffer.size();
+            const size_t heldSkin = held->m_Skin.size();
+            mesh->Clear(keep);
+
+            const SharedMeshData& own = mesh->GetSharedMeshData();
+            ASSERT_NE(&own, held);
+            EXPECT_EQ(own.GetRefCount(), 1);
+            EXPECT_EQ(held->GetRefCount(), 1) << "the mesh let go of the held record";
+            EXPECT_EQ(LayoutOf(held->m_VertexData), heldLayout);
+            EXPECT_EQ(std::vector<uint8_t>(held->m_VertexData.GetDataPtr(),
+                                           held->m_VertexData.GetDataPtr() + held->m_VertexData.GetDataSize()),
+                      heldVertices);
+            EXPECT_EQ(held->m_IndexBuffer.size(), heldIndices);
+            EXPECT_EQ(held->m_Skin.size(), heldSkin);
+
+            const SharedMeshData& expected = alone->GetSharedMeshData();
+            EXPECT_EQ(LayoutOf(own.m_VertexData), LayoutOf(expected.m_VertexData));
+            EXPECT_TRUE(own.m_IndexBuffer.empty());
+            ASSERT_EQ(own.m_SubMeshes.size(), 1u);
+            EXPECT_EQ(own.m_SubMeshes[0].indexCount, 0u);
+            EXPECT_TRUE(own.m_Skin.empty());
+            EXPECT_EQ(FloatsOf(own.m_BindPoses), FloatsOf(expected.m_BindPoses)) << "the bind poses stay";
+            EXPECT_EQ(own.m_BindPoses.get_memory_label(), held->m_BindPoses.get_memory_label());
+            held->Release(MemoryLabel::VertexData);
+        }
+    }
+}
+
 TEST_F(MeshEditingTest, ASkinMovesColoursAndTextureCoordinatesToTheSecondStream)
 {
     Produced<Mesh> mesh;
