@@ -1,5 +1,7 @@
 #include "Platform/Shell/DrawableStorage.h"
 
+#include "Platform/Shell/GLESContext.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -56,20 +58,6 @@ const StorageCalls& Calls()
     return calls;
 }
 
-// Whether the blank-separated list holds the name.
-bool ListHolds(const char* list, std::string_view name)
-{
-    std::string_view rest = list != nullptr ? list : "";
-    while (!rest.empty())
-    {
-        const size_t blank = rest.find(' ');
-        if (rest.substr(0, blank) == name)
-            return true;
-        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-    }
-    return false;
-}
-
 bool CanMakeBGRAStorage(const StorageCalls& gl, EGLDisplay display)
 {
     if (gl.getString == nullptr || gl.getIntegerv == nullptr || gl.genTextures == nullptr ||
@@ -79,8 +67,10 @@ bool CanMakeBGRAStorage(const StorageCalls& gl, EGLDisplay display)
         return false;
     const auto* glExtensions = reinterpret_cast<const char*>(gl.getString(GL_EXTENSIONS));
     const char* eglExtensions = eglQueryString(display, EGL_EXTENSIONS);
-    return ListHolds(glExtensions, "GL_EXT_texture_format_BGRA8888") && ListHolds(glExtensions, "GL_OES_EGL_image") &&
-           ListHolds(eglExtensions, "EGL_KHR_image_base") && ListHolds(eglExtensions, "EGL_KHR_gl_texture_2D_image");
+    return ExtensionListHolds(glExtensions, "GL_EXT_texture_format_BGRA8888") &&
+           ExtensionListHolds(glExtensions, "GL_OES_EGL_image") &&
+           ExtensionListHolds(eglExtensions, "EGL_KHR_image_base") &&
+           ExtensionListHolds(eglExtensions, "EGL_KHR_gl_texture_2D_image");
 }
 
 // OpenGL ES 3 and later have pixel buffers ("OpenGL ES 3.2 ..."); OpenGL ES 2 has none.

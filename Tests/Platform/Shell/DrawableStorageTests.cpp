@@ -105,15 +105,12 @@ protected:
     // Whether the context and its display name every extension the B, G, R, A storage is made with.
     bool OffersBGRAStorage() const
     {
-        const std::string glNames = " " + std::string(reinterpret_cast<const char*>(gl.getString(GL_EXTENSIONS))) + " ";
-        const std::string eglNames = " " + std::string(eglQueryString(m_Display, EGL_EXTENSIONS)) + " ";
-        for (const char* name : {"GL_EXT_texture_format_BGRA8888", "GL_OES_EGL_image"})
-            if (glNames.find(std::string(" ") + name + " ") == std::string::npos)
-                return false;
-        for (const char* name : {"EGL_KHR_image_base", "EGL_KHR_gl_texture_2D_image"})
-            if (eglNames.find(std::string(" ") + name + " ") == std::string::npos)
-                return false;
-        return true;
+        const auto* glNames = reinterpret_cast<const char*>(gl.getString(GL_EXTENSIONS));
+        const char* eglNames = eglQueryString(m_Display, EGL_EXTENSIONS);
+        return shell::ExtensionListHolds(glNames, "GL_EXT_texture_format_BGRA8888") &&
+               shell::ExtensionListHolds(glNames, "GL_OES_EGL_image") &&
+               shell::ExtensionListHolds(eglNames, "EGL_KHR_image_base") &&
+               shell::ExtensionListHolds(eglNames, "EGL_KHR_gl_texture_2D_image");
     }
 
     // The renderbuffer as the framebuffer's colour, cleared to orange: red 255, green 128, blue 0.
@@ -213,6 +210,30 @@ TEST_P(DrawableStorageTest, LeavesTheContextsBindingsAsTheyWere)
     }
     EXPECT_EQ(gl.getError(), static_cast<GLenum>(GL_NO_ERROR));
     gl.deleteTextures(1, &texture);
+}
+
+// A name that only begins another must not count: the drivers list "GL_OES_EGL_image_external"
+// beside "GL_OES_EGL_image", and only the latter gives renderbuffers an image's storage.
+TEST(ExtensionList, HoldsOnlyWholeNames)
+{
+    const struct
+    {
+        const char* list;
+        const char* name;
+        bool held;
+    } cases[] = {
+        {"GL_OES_EGL_image_external GL_EXT_texture_format_BGRA8888", "GL_OES_EGL_image", false},
+        {"GL_OES_EGL_image_external GL_OES_EGL_image", "GL_OES_EGL_image", true},
+        {"GL_OES_EGL_image GL_OES_EGL_image_external", "GL_OES_EGL_image", true},
+        {"EGL_KHR_image_base", "EGL_KHR_image", false},
+        {"", "EGL_KHR_image_base", false},
+        {nullptr, "EGL_KHR_image_base", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.list != nullptr ? c.list : "(none)") + " / " + c.name);
+        EXPECT_EQ(shell::ExtensionListHolds(c.list, c.name), c.held);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachVersion, DrawableStorageTest, testing::Values(2, 3),
