@@ -23,7 +23,8 @@ constexpr char kChildName[] = "gles-floor";
 constexpr int kWarmUpFrames = 300;
 constexpr int kMeasuredFrames = 300;
 
-// The child: one floor run, printed as "<CPU seconds a frame> <pixels a frame> <draws>".
+// The child: one floor run, printed as "<CPU seconds a frame> <pixels a frame> <draws> <storage>",
+// the storage "BGRA" or "RGBA".
 int FloorChild(const char*)
 {
     // The driver reads its thread count when the display opens.
@@ -34,7 +35,8 @@ int FloorChild(const char*)
         printf("%s\n", run.error.c_str());
         return 1;
     }
-    printf("%.9f %" PRId64 " %d\n", run.cpuSecondsAFrame, run.pixelsAFrame, run.draws);
+    printf("%.9f %" PRId64 " %d %s\n", run.cpuSecondsAFrame, run.pixelsAFrame, run.draws,
+           run.pixelOrder == shell::DrawablePixelOrder::kBGRA ? "BGRA" : "RGBA");
     return 0;
 }
 KS_BENCHMARK_CHILD(kChildName, FloorChild);
@@ -52,13 +54,16 @@ void BM_GLESFloorFrameCpu(benchmark::State& state)
         double seconds = 0.0;
         int64_t pixels = 0;
         int draws = 0;
-        if (sscanf(output.c_str(), "%lf %" SCNd64 " %d", &seconds, &pixels, &draws) != 3)
+        char storage[8] = {};
+        if (sscanf(output.c_str(), "%lf %" SCNd64 " %d %7s", &seconds, &pixels, &draws, storage) != 4)
         {
             state.SkipWithError(("the floor program printed no figures: " + output).c_str());
             return;
         }
         state.counters["pixels a frame"] = static_cast<double>(pixels);
         state.counters["draws"] = draws;
+        // The player's display logs its own storage, the same choice on the same driver.
+        state.SetLabel(std::string(storage) + " target");
         state.SetIterationTime(seconds);
     }
 }

@@ -1,5 +1,6 @@
 #include "Benchmarks/GLESFloorFrame.h"
 
+#include "Platform/Shell/DrawableStorage.h"
 #include "Platform/Shell/GLESContext.h"
 
 #include <EGL/egl.h>
@@ -365,11 +366,13 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
     if (!context.Open(run.error))
         return run;
 
-    // Colour only, as the player's surface is.
+    // The storage the player's display gets (B, G, R, A where the context offers it, on which the
+    // rasterizer takes its fast path for simple draws), and colour only, as the game's surface is:
+    // its player settings build it without depth and stencil.
     GLuint renderbuffer = 0;
     glGenRenderbuffers(1, &renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    run.pixelOrder = shell::AllocateDrawableStorage(kWidth, kHeight, shell::DrawableStorageChoice::kPreferBGRA);
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

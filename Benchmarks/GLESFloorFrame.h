@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Platform/Shell/DrawableStorage.h"
+
 #include <cstdint>
 #include <string>
 
 // The least OpenGL ES 3 program that draws the pixels of the game's battle frame: a surfaceless EGL
-// context and an off-screen colour framebuffer of the player's headless size, then every frame one
+// context and an off-screen colour framebuffer of the player's headless size and storage, then every frame one
 // clear and the battle's draws in its order, kinds and pixel counts (vertex-coloured bands, sprites,
 // an opaque band of hills, the interface's textured batches and untextured bars), each with the
 // texture it switches to, with the taps' stacked bursts and, one frame in five, the guide tip's dim,
@@ -23,6 +25,8 @@ struct GLESFloorFrameRun
     // without the dim.
     int64_t pixelsAFrame = 0;
     int draws = 0;
+    // The byte order of the framebuffer's storage, the player's display's choice.
+    shell::DrawablePixelOrder pixelOrder = shell::DrawablePixelOrder::kRGBA;
 };
 
 // Draws warmUpFrames frames, then measuredFrames more whose CPU time is measured, then reads a few

@@ -1,9 +1,11 @@
 #include "Classes/Kestrum/DisplaySurfaceGLES.h"
 
 #include "Classes/Kestrum/RenderingAPISelection.h"
+#include "Platform/Shell/DrawableStorage.h"
 #include "Platform/Shell/GLESContext.h"
 #include "Platform/Shell/SdlHost.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
+#include "Runtime/CoreServices/Utilities/CommandLine.h"
 #include "Runtime/GraphicsDevice/GLES/GLHeaders.h"
 
 #include <EGL/egl.h>
@@ -190,11 +192,22 @@ void DiscardAttachments(const KestrumDisplaySurfaceGLES& surface, GLenum target,
     CHECK_GL_ERROR();
 }
 
-// The layer gives the bound renderbuffer its storage: colour of the layer's size.
+// The layer gives the bound renderbuffer its storage: colour of the layer's size, in the byte order
+// the host's drawables have (logged when it is first chosen and whenever it changes).
 void AttachLayerStorage(const SystemLayerGLES& layer)
 {
-    Calls().renderbufferStorage(GL_RENDERBUFFER, kSurfaceColorFormat, layer.width, layer.height);
+    const shell::DrawableStorageChoice choice = HasCommandLineOption("no-extensions")
+                                                    ? shell::DrawableStorageChoice::kRGBAOnly
+                                                    : shell::DrawableStorageChoice::kPreferBGRA;
+    const shell::DrawablePixelOrder order = shell::AllocateDrawableStorage(layer.width, layer.height, choice);
     CHECK_GL_ERROR();
+    static int s_LoggedOrder = -1;
+    if (layer.width > 0 && s_LoggedOrder != static_cast<int>(order))
+        PrintConsole("The display renders into %s\n", order == shell::DrawablePixelOrder::kBGRA
+                                                          ? "B, G, R, A storage"
+                                                          : "RGBA storage (the context offers no B, G, R, A target)");
+    if (layer.width > 0)
+        s_LoggedOrder = static_cast<int>(order);
 }
 }
 

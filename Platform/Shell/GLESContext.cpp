@@ -30,20 +30,6 @@ EGLDisplay AcquireDisplay()
     return s_Display;
 }
 
-// Whether the blank-separated list holds the name.
-bool HasName(const char* list, std::string_view name)
-{
-    std::string_view rest = list != nullptr ? list : "";
-    while (!rest.empty())
-    {
-        const size_t blank = rest.find(' ');
-        if (rest.substr(0, blank) == name)
-            return true;
-        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-    }
-    return false;
-}
-
 void DestroyContextLocked()
 {
     if (s_Context != EGL_NO_CONTEXT)
@@ -69,7 +55,7 @@ EGLContext CreateContextLocked(EGLContext parent, int32_t majorVersion)
     // Where the driver offers reset notification, a context asks for it, so that the renderer can
     // tell a lost context from a working one; a driver that refuses it gets a plain context.
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
-    if (HasName(extensions, "EGL_EXT_create_context_robustness"))
+    if (ExtensionListHolds(extensions, "EGL_EXT_create_context_robustness"))
     {
         const EGLint robustAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, majorVersion,
                                            EGL_CONTEXT_OPENGL_RESET_NOTIFICATION_STRATEGY_EXT,
@@ -81,6 +67,19 @@ EGLContext CreateContextLocked(EGLContext parent, int32_t majorVersion)
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, majorVersion, EGL_NONE};
     return eglCreateContext(display, config, parent, contextAttributes);
 }
+}
+
+bool ExtensionListHolds(const char* list, std::string_view name)
+{
+    std::string_view rest = list != nullptr ? list : "";
+    while (!rest.empty())
+    {
+        const size_t blank = rest.find(' ');
+        if (rest.substr(0, blank) == name)
+            return true;
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    return false;
 }
 
 bool CreateMainGLESContext(int32_t majorVersion)

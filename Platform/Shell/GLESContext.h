@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace shell
 {
@@ -22,4 +23,6 @@ void* GetMainGLESContext();
 int32_t GetMainGLESContextVersion();
 // Destroys the main context (the display stays initialised for the process).
 void DestroyMainGLESContext();
+// Whether the blank-separated list (an EGL or OpenGL ES extension string; null is empty) holds the name.
+bool ExtensionListHolds(const char* list, std::string_view name);
 }

@@ -48,7 +48,10 @@ bool ChooseVideoDriver(std::string& error)
 constexpr uint32_t kGLFramebuffer = 0x8D40;
 constexpr uint32_t kGLFramebufferBinding = 0x8CA6;
 constexpr uint32_t kGLRGBA = 0x1908;
+constexpr uint32_t kGLBGRA = 0x80E1;
 constexpr uint32_t kGLUnsignedByte = 0x1401;
+constexpr uint32_t kGLImplementationColorReadType = 0x8B9A;
+constexpr uint32_t kGLImplementationColorReadFormat = 0x8B9B;
 // A band of the frame read back at a time: small enough to stay in a core's second-level cache
 // until it is copied on into the window.
 constexpr size_t kBandBytes = 128 * 1024;
@@ -80,6 +83,20 @@ const FrameReadCalls& ReadCalls()
         return c;
     }();
     return calls;
+}
+
+// The byte order the bound framebuffer reads back in without a conversion: B, G, R, A where the
+// driver names it its own read format (as it does for a drawable of B, G, R, A storage), else
+// RGBA, which every context reads.
+DrawablePixelOrder NativeReadOrder(const FrameReadCalls& gl)
+{
+    int32_t format = 0;
+    int32_t type = 0;
+    gl.getIntegerv(kGLImplementationColorReadFormat, &format);
+    gl.getIntegerv(kGLImplementationColorReadType, &type);
+    return static_cast<uint32_t>(format) == kGLBGRA && static_cast<uint32_t>(type) == kGLUnsignedByte
+               ? DrawablePixelOrder::kBGRA
+               : DrawablePixelOrder::kRGBA;
 }
 }
 
@@ -280,6 +297,8 @@ bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t he
     int32_t previous = 0;
     gl.getIntegerv(kGLFramebufferBinding, &previous);
     gl.bindFramebuffer(kGLFramebuffer, framebuffer);
+    const DrawablePixelOrder order = NativeReadOrder(gl);
+    const uint32_t readFormat = order == DrawablePixelOrder::kBGRA ? kGLBGRA : kGLRGBA;
     bool shown = false;
     if (CanCopyFrameIntoWindowSurface(width, height, windowSurface) &&
         (!SDL_MUSTLOCK(windowSurface) || SDL_LockSurface(windowSurface) == 0))
@@ -290,8 +309,8 @@ bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t he
         for (int32_t firstRow = 0; firstRow < height; firstRow += bandRows)
         {
             const int32_t rows = std::min(bandRows, height - firstRow);
-            gl.readPixels(0, firstRow, width, rows, kGLRGBA, kGLUnsignedByte, m_FramePixels.data());
-            CopyFrameRowsIntoWindowSurface(m_FramePixels.data(), firstRow, rows, windowSurface);
+            gl.readPixels(0, firstRow, width, rows, readFormat, kGLUnsignedByte, m_FramePixels.data());
+            CopyFrameRowsIntoWindowSurface(m_FramePixels.data(), order, firstRow, rows, windowSurface);
         }
         if (SDL_MUSTLOCK(windowSurface))
             SDL_UnlockSurface(windowSurface);
@@ -300,8 +319,8 @@ bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t he
     else
     {
         m_FramePixels.resize(rowBytes * static_cast<size_t>(height));
-        gl.readPixels(0, 0, width, height, kGLRGBA, kGLUnsignedByte, m_FramePixels.data());
-        shown = BlitFrameScaled(width, height, windowSurface) && SDL_UpdateWindowSurface(m_Window) == 0;
+        gl.readPixels(0, 0, width, height, readFormat, kGLUnsignedByte, m_FramePixels.data());
+        shown = BlitFrameScaled(width, height, order, windowSurface) && SDL_UpdateWindowSurface(m_Window) == 0;
     }
     gl.bindFramebuffer(kGLFramebuffer, static_cast<uint32_t>(previous));
     if (!shown)
@@ -309,7 +328,7 @@ bool SdlHost::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t he
     return shown;
 }
 
-bool SdlHost::BlitFrameScaled(int32_t width, int32_t height, SDL_Surface* windowSurface)
+bool SdlHost::BlitFrameScaled(int32_t width, int32_t height, DrawablePixelOrder order, SDL_Surface* windowSurface)
 {
     // GL rows run bottom-up, the window's top-down.
     const size_t rowBytes = static_cast<size_t>(width) * 4;
@@ -318,8 +337,9 @@ bool SdlHost::BlitFrameScaled(int32_t width, int32_t height, SDL_Surface* window
         uint8_t* topRow = m_FramePixels.data() + rowBytes * static_cast<size_t>(top);
         std::swap_ranges(topRow, topRow + rowBytes, m_FramePixels.data() + rowBytes * static_cast<size_t>(bottom));
     }
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(m_FramePixels.data(), width, height, 32,
-                                                            static_cast<int>(rowBytes), SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        m_FramePixels.data(), width, height, 32, static_cast<int>(rowBytes),
+        order == DrawablePixelOrder::kBGRA ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32);
     const bool blitted = frame != nullptr && SDL_BlitScaled(frame, nullptr, windowSurface, nullptr) == 0;
     SDL_FreeSurface(frame);
     return blitted;

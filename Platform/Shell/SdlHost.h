@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Shell/DrawableStorage.h"
 #include "Platform/Shell/HeadlessHost.h"
 
 #include <SDL2/SDL.h>
@@ -67,15 +68,16 @@ private:
     void EnterForeground();
     void ReportDrawableSize();
     bool PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, std::string& error);
-    // The frame read back whole into m_FramePixels, flipped there and scaled onto a window surface
-    // of another size or format; false, with SDL's reason, when SDL cannot.
-    bool BlitFrameScaled(int32_t width, int32_t height, SDL_Surface* windowSurface);
+    // The frame read back whole into m_FramePixels (bytes in the order given), flipped there and
+    // scaled onto a window surface of another size or format; false, with SDL's reason, when SDL
+    // cannot.
+    bool BlitFrameScaled(int32_t width, int32_t height, DrawablePixelOrder order, SDL_Surface* windowSurface);
 
     SDL_Window* m_Window;
     SDL_GLContext m_Context = nullptr;
     int32_t m_ContextVersion = 0;
     // The pixels last read back (a band of the frame, or all of it for the general blit), bottom-up
-    // rows of RGBA; kept from frame to frame so that a present allocates nothing.
+    // rows in the frame's read order; kept from frame to frame so that a present allocates nothing.
     std::vector<uint8_t> m_FramePixels;
     bool m_Active = false;
     bool m_InBackground = false;

@@ -163,7 +163,8 @@ TEST(BossTimeLimitRunTest, TheBossComesWithItsBannerAndTimeBarAndLeavesWithTheTi
         int frames;
         const char* line;
         // The time bar's fill at its left end (400, 32): the boss's full time, or the sky above the
-        // health bar once the boss has left.
+        // health bar once the boss has left (within a step: the rasterizer's fast path for
+        // vertex colours rounds the sky's gradient its own way).
         std::vector<int> timeBar;
     } cases[] = {
         {"battle-boss-banner-",
@@ -184,7 +185,8 @@ TEST(BossTimeLimitRunTest, TheBossComesWithItsBannerAndTimeBarAndLeavesWithTheTi
             data, c.events, c.frames, c.name,
             [&c](const std::string& name, const ProgramRun& run, const RGBA8Image& frame, const TemporaryFolder&) {
                 EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
-                EXPECT_EQ(PixelOf(frame, 400, 32), c.timeBar);
+                EXPECT_TRUE(WithinSteps(PixelOf(frame, 400, 32), c.timeBar, 1))
+                    << testing::PrintToString(PixelOf(frame, 400, 32));
                 EXPECT_TRUE(MatchesPlayerGolden(frame, name));
             });
         if (!ran)

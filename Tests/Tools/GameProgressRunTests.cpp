@@ -54,9 +54,9 @@ constexpr int kFramesPastTheDemo = 440;
 
 // The most lines the demo run prints besides its progress lines: two of them the start-up's check
 // of the saved data for the one-time wipe, one the game's audio-session guard, one the microblog
-// client's start, and in a debug build the script runtime's one warning about a steady frame that
-// allocated.
-constexpr size_t kDemoLineBudget = 63;
+// client's start, one the display's choice of storage, and in a debug build the script runtime's one
+// warning about a steady frame that allocated.
+constexpr size_t kDemoLineBudget = 64;
 
 std::string DemoTaps()
 {

@@ -211,6 +211,26 @@ TEST_F(DisplaySurfaceGLESTest, WithoutPackedDepthStencilTheDepthBufferHasNoStenc
     ReleaseAll(surface);
 }
 
+// The software rasterizer's fast path for simple draws takes only B, G, R, A targets: the system
+// buffer gets such storage where the context offers it, and the driver then reads it back in that
+// order without a conversion.
+TEST_F(DisplaySurfaceGLESTest, TheSystemBufferTakesBGRAStorageWhereTheContextOffersIt)
+{
+    const char* eglNames = eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS);
+    const bool offered = DriverHasExtension("GL_EXT_texture_format_BGRA8888") &&
+                         DriverHasExtension("GL_OES_EGL_image") &&
+                         shell::ExtensionListHolds(eglNames, "EGL_KHR_gl_texture_2D_image");
+    KestrumDisplaySurfaceGLES surface = MakeSurface(64, 0, true);
+    BuildAll(surface);
+    const auto getIntegerv = kestrum::test::LookUpGL<PFNGLGETINTEGERVPROC>("glGetIntegerv");
+    gl.bindFramebuffer(GL_FRAMEBUFFER, surface.systemFramebuffer);
+    GLint readFormat = 0;
+    getIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+    EXPECT_EQ(readFormat == GL_BGRA_EXT, offered);
+    EXPECT_EQ(surface.glColorFormat, 0x8058u) << "the engine's view of the format stays RGBA8";
+    ReleaseAll(surface);
+}
+
 TEST_F(DisplaySurfaceGLESTest, OpenGLES2MultisamplingWithoutDiscardFallsBackToNoMultisampling)
 {
     surfaceCapabilities = {false, true, true};

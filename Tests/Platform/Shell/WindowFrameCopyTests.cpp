@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,28 @@ namespace
 {
 using shell::CanCopyFrameIntoWindowSurface;
 using shell::CopyFrameRowsIntoWindowSurface;
+using shell::DrawablePixelOrder;
+
+// The frame's bytes as a B, G, R, A drawable reads them back: red and blue of every pixel traded.
+std::vector<uint8_t> InBGRAOrder(std::vector<uint8_t> rgba)
+{
+    for (size_t pixel = 0; pixel + 4 <= rgba.size(); pixel += 4)
+        std::swap(rgba[pixel], rgba[pixel + 2]);
+    return rgba;
+}
+
+// The frame in the order asked for, given in RGBA.
+std::vector<uint8_t> ReadBackIn(DrawablePixelOrder order, std::vector<uint8_t> rgba)
+{
+    return order == DrawablePixelOrder::kBGRA ? InBGRAOrder(std::move(rgba)) : rgba;
+}
+
+const char* OrderName(DrawablePixelOrder order)
+{
+    return order == DrawablePixelOrder::kBGRA ? "B, G, R, A rows" : "RGBA rows";
+}
+
+constexpr DrawablePixelOrder kBothOrders[] = {DrawablePixelOrder::kRGBA, DrawablePixelOrder::kBGRA};
 
 // A 3 x 2 frame as OpenGL ES reads it back: the bottom row first, RGBA bytes.
 std::vector<uint8_t> FrameReadBack()
@@ -55,31 +78,33 @@ uint32_t WordAt(const SDL_Surface* surface, int x, int y)
 
 TEST(WindowFrameCopy, WritesTheFrameTopDownAsNativeARGBWords)
 {
-    for (const uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
-    {
-        SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, format);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        const std::vector<uint8_t> frame = FrameReadBack();
-        ASSERT_TRUE(CanCopyFrameIntoWindowSurface(3, 2, surface));
-        CopyFrameRowsIntoWindowSurface(frame.data(), 0, 2, surface);
-        const uint32_t expected[2][3] = {{0xFFFFFFFFu, 0xFF402060u, 0x80F08010u},
-                                         {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}};
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x)
-                EXPECT_EQ(WordAt(surface, x, y), expected[y][x]) << x << ", " << y;
-        // SDL's own conversion of the top row's middle pixel agrees: the window shows what the blit showed.
-        uint32_t viaSDL = 0;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.data()) + 16, 1, 1, 32, 4,
-                                                                 SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(source, nullptr);
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(&viaSDL, 1, 1, 32, 4, format);
-        ASSERT_EQ(SDL_BlitSurface(source, nullptr, target, nullptr), 0) << SDL_GetError();
-        EXPECT_EQ(viaSDL & 0x00FFFFFFu, WordAt(surface, 1, 0) & 0x00FFFFFFu);
-        SDL_FreeSurface(target);
-        SDL_FreeSurface(source);
-        SDL_FreeSurface(surface);
-    }
+    for (const DrawablePixelOrder order : kBothOrders)
+        for (const uint32_t format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+        {
+            SCOPED_TRACE(std::string(OrderName(order)) + " into " + SDL_GetPixelFormatName(format));
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, format);
+            ASSERT_NE(surface, nullptr) << SDL_GetError();
+            const std::vector<uint8_t> frame = ReadBackIn(order, FrameReadBack());
+            ASSERT_TRUE(CanCopyFrameIntoWindowSurface(3, 2, surface));
+            CopyFrameRowsIntoWindowSurface(frame.data(), order, 0, 2, surface);
+            const uint32_t expected[2][3] = {{0xFFFFFFFFu, 0xFF402060u, 0x80F08010u},
+                                             {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}};
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_EQ(WordAt(surface, x, y), expected[y][x]) << x << ", " << y;
+            // SDL's own conversion of the top row's middle pixel agrees: the window shows what the blit showed.
+            uint32_t viaSDL = 0;
+            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint8_t*>(frame.data()) + 16, 1, 1, 32, 4,
+                order == DrawablePixelOrder::kBGRA ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32);
+            ASSERT_NE(source, nullptr);
+            SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(&viaSDL, 1, 1, 32, 4, format);
+            ASSERT_EQ(SDL_BlitSurface(source, nullptr, target, nullptr), 0) << SDL_GetError();
+            EXPECT_EQ(viaSDL & 0x00FFFFFFu, WordAt(surface, 1, 0) & 0x00FFFFFFu);
+            SDL_FreeSurface(target);
+            SDL_FreeSurface(source);
+            SDL_FreeSurface(surface);
+        }
 }
 
 // Rows of 13 pixels (three vector stores and a pixel), in a surface whose rows start off the
@@ -97,24 +122,29 @@ TEST(WindowFrameCopy, CopiesBandsOfLongRowsToTheirPlaces)
             frame.insert(frame.end(), {red, static_cast<uint8_t>(100 + red), static_cast<uint8_t>(200 - red),
                                        static_cast<uint8_t>(255 - red)});
         }
-    // A pitch of 13 words: only every fourth row starts on a 16-byte boundary.
-    std::vector<uint32_t> pixels(kWidth * kHeight + 1, 0xDEADBEEFu);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data() + 1, kWidth, kHeight, 32, kWidth * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr) << SDL_GetError();
-    ASSERT_TRUE(CanCopyFrameIntoWindowSurface(kWidth, kHeight, surface));
-    const size_t rowBytes = kWidth * 4;
-    for (const auto& [firstRow, rowCount] : {std::pair{0, 2}, std::pair{2, 2}, std::pair{4, 1}})
-        CopyFrameRowsIntoWindowSurface(frame.data() + rowBytes * firstRow, firstRow, rowCount, surface);
-    EXPECT_EQ(pixels[0], 0xDEADBEEFu) << "written before the surface";
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x)
-        {
-            const uint32_t red = 16u * static_cast<uint32_t>(kHeight - 1 - y) + static_cast<uint32_t>(x);
-            const uint32_t expected = ((255u - red) << 24) | (red << 16) | ((100u + red) << 8) | (200u - red);
-            EXPECT_EQ(WordAt(surface, x, y), expected) << x << ", " << y;
-        }
-    SDL_FreeSurface(surface);
+    for (const DrawablePixelOrder order : kBothOrders)
+    {
+        SCOPED_TRACE(OrderName(order));
+        const std::vector<uint8_t> rows = ReadBackIn(order, frame);
+        // A pitch of 13 words: only every fourth row starts on a 16-byte boundary.
+        std::vector<uint32_t> pixels(kWidth * kHeight + 1, 0xDEADBEEFu);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data() + 1, kWidth, kHeight, 32, kWidth * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        ASSERT_TRUE(CanCopyFrameIntoWindowSurface(kWidth, kHeight, surface));
+        const size_t rowBytes = kWidth * 4;
+        for (const auto& [firstRow, rowCount] : {std::pair{0, 2}, std::pair{2, 2}, std::pair{4, 1}})
+            CopyFrameRowsIntoWindowSurface(rows.data() + rowBytes * firstRow, order, firstRow, rowCount, surface);
+        EXPECT_EQ(pixels[0], 0xDEADBEEFu) << "written before the surface";
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+            {
+                const uint32_t red = 16u * static_cast<uint32_t>(kHeight - 1 - y) + static_cast<uint32_t>(x);
+                const uint32_t expected = ((255u - red) << 24) | (red << 16) | ((100u + red) << 8) | (200u - red);
+                EXPECT_EQ(WordAt(surface, x, y), expected) << x << ", " << y;
+            }
+        SDL_FreeSurface(surface);
+    }
 }
 
 TEST(WindowFrameCopy, LeavesSurfacesOfAnotherSizeOrFormatToTheGeneralBlit)

@@ -1,7 +1,9 @@
 // The windowed host's present on SDL's off-screen video driver: a frame drawn off screen by the
 // window's OpenGL ES context reaches the window's pixels upright and in the window's own colours,
-// whether it is copied straight in band by band or scaled onto a window of another size.
+// whether it is copied straight in band by band or scaled onto a window of another size, from a
+// drawable of RGBA storage or of B, G, R, A storage (read back in that order, without a swizzle).
 
+#include "Platform/Shell/DrawableStorage.h"
 #include "Platform/Shell/SdlHost.h"
 
 #include <GLES3/gl3.h>
@@ -23,7 +25,6 @@ struct FrameCalls
     PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
     PFNGLGETINTEGERVPROC getIntegerv = nullptr;
     PFNGLENABLEPROC enable = nullptr;
@@ -40,7 +41,6 @@ struct FrameCalls
         Find(genRenderbuffers, "glGenRenderbuffers");
         Find(deleteRenderbuffers, "glDeleteRenderbuffers");
         Find(bindRenderbuffer, "glBindRenderbuffer");
-        Find(renderbufferStorage, "glRenderbufferStorage");
         Find(framebufferRenderbuffer, "glFramebufferRenderbuffer");
         Find(getIntegerv, "glGetIntegerv");
         Find(enable, "glEnable");
@@ -67,7 +67,7 @@ constexpr uint32_t kRed = 0x00FF0000u;
 constexpr uint32_t kBlue = 0x000000FFu;
 constexpr uint32_t kOrange = 0x00FF8000u;
 
-class WindowPresentTest : public testing::Test
+class WindowPresentTest : public testing::TestWithParam<shell::DrawableStorageChoice>
 {
 protected:
     void SetUp() override
@@ -96,7 +96,7 @@ protected:
     {
         m_Gl.genRenderbuffers(1, &m_Renderbuffer);
         m_Gl.bindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
-        m_Gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        m_Order = shell::AllocateDrawableStorage(width, height, GetParam());
         m_Gl.genFramebuffers(1, &m_Framebuffer);
         m_Gl.bindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
         m_Gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffer);
@@ -131,8 +131,17 @@ protected:
     static constexpr int32_t kWidth = 301;
     static constexpr int32_t kHeight = 250;
 
+    // Skips the B, G, R, A case where the window's context made RGBA storage instead: the present
+    // would read what the RGBA case reads.
+    void SkipUnlessTheStorageWasMade() const
+    {
+        if (GetParam() == shell::DrawableStorageChoice::kPreferBGRA && m_Order != shell::DrawablePixelOrder::kBGRA)
+            GTEST_SKIP() << "the window's context offers no B, G, R, A storage";
+    }
+
     std::unique_ptr<shell::SdlHost> m_Host;
     FrameCalls m_Gl;
+    shell::DrawablePixelOrder m_Order = shell::DrawablePixelOrder::kRGBA;
 
 private:
     void Fill(int32_t x, int32_t y, int32_t width, int32_t height, float red, float green, float blue)
@@ -146,7 +155,7 @@ private:
     GLuint m_Renderbuffer = 0;
 };
 
-TEST_F(WindowPresentTest, ShowsTheFrameUprightInTheWindowsColours)
+TEST_P(WindowPresentTest, ShowsTheFrameUprightInTheWindowsColours)
 {
     const SDL_Surface* surface = SDL_GetWindowSurface(m_Host->GetWindow());
     ASSERT_NE(surface, nullptr) << SDL_GetError();
@@ -154,6 +163,7 @@ TEST_F(WindowPresentTest, ShowsTheFrameUprightInTheWindowsColours)
     ASSERT_EQ(surface->h, kHeight);
     // The orange pixel ends the first band of 128 KiB (108 rows of 301 pixels) and its rows.
     const uint32_t framebuffer = DrawFrame(kWidth, kHeight, kWidth - 1, 107);
+    SkipUnlessTheStorageWasMade();
     std::string error;
     ASSERT_TRUE(shell::SdlHost::PresentInWindow(framebuffer, kWidth, kHeight, error)) << error;
     EXPECT_TRUE(error.empty());
@@ -178,12 +188,13 @@ TEST_F(WindowPresentTest, ShowsTheFrameUprightInTheWindowsColours)
         EXPECT_EQ(WindowPixel(pixel.x, pixel.y), pixel.expected) << pixel.name;
 }
 
-TEST_F(WindowPresentTest, ScalesAFrameOfAnotherSizeOntoTheWindow)
+TEST_P(WindowPresentTest, ScalesAFrameOfAnotherSizeOntoTheWindow)
 {
     // A third of the window's size in each direction: every frame pixel covers about 3 x 3 of the window's.
     const int32_t width = kWidth / 3;
     const int32_t height = kHeight / 3;
     const uint32_t framebuffer = DrawFrame(width, height, 0, height / 2);
+    SkipUnlessTheStorageWasMade();
     std::string error;
     ASSERT_TRUE(shell::SdlHost::PresentInWindow(framebuffer, width, height, error)) << error;
     EXPECT_EQ(WindowPixel(kWidth / 2, 0), kBlue);
@@ -192,10 +203,17 @@ TEST_F(WindowPresentTest, ScalesAFrameOfAnotherSizeOntoTheWindow)
     EXPECT_EQ(WindowPixel(kWidth / 2, kHeight / 2), kGreen);
 }
 
-TEST_F(WindowPresentTest, RefusesAFrameWithoutPixels)
+TEST_P(WindowPresentTest, RefusesAFrameWithoutPixels)
 {
     std::string error;
     EXPECT_FALSE(shell::SdlHost::PresentInWindow(0, 0, kHeight, error));
     EXPECT_EQ(error, "the frame has no pixels");
 }
+
+INSTANTIATE_TEST_SUITE_P(EachStorage, WindowPresentTest,
+                         testing::Values(shell::DrawableStorageChoice::kRGBAOnly,
+                                         shell::DrawableStorageChoice::kPreferBGRA),
+                         [](const testing::TestParamInfo<shell::DrawableStorageChoice>& info) {
+                             return info.param == shell::DrawableStorageChoice::kRGBAOnly ? "RGBA" : "PreferBGRA";
+                         });
 }
