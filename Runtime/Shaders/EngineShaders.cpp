@@ -84,7 +84,7 @@ std::string WithKeywordDefined(const std::string& program, const char* keyword)
 // The compiled-program blob (its table: count, then offset and size of each entry). Entry 0 is the
 // vertex program, whose text holds both stages; entry 1 the fragment program, empty for the same
 // reason; entries 2 and 3 the same for the variant keyword's program, the next two for the second
-// variant keyword's; then a pair per further program.
+// variant keyword's, the two after for the third's; then a pair per further program.
 bool InstallEngineShaderPrograms(Shader& shader, const EngineShaderSource& source)
 {
     const uint32_t type =
@@ -92,7 +92,7 @@ bool InstallEngineShaderPrograms(Shader& shader, const EngineShaderSource& sourc
     const std::string program =
         std::string(source.programPrefix != nullptr ? source.programPrefix : "") + source.programText;
     std::vector<std::vector<uint8_t>> images = {MakeProgramImage(program.c_str(), type), MakeProgramImage("", type)};
-    for (const char* keyword : {source.variantKeyword, source.secondVariantKeyword})
+    for (const char* keyword : {source.variantKeyword, source.secondVariantKeyword, source.thirdVariantKeyword})
     {
         if (keyword == nullptr)
             continue;

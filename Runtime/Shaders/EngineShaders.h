@@ -8,8 +8,9 @@ class Shader;
 // GLSL ES 1.00 unless it says GLSL ES 3.00 (for devices of OpenGL ES 3 and later). With a variant
 // keyword, entries 2 and 3 are the same program with that keyword defined, for the shader text's
 // sub programs of that keyword; with a second one, the next two entries the same with only the
-// second defined. Further programs (for passes that shade differently) take the next
-// pairs of entries, in order: a vertex entry holding both stages and an empty fragment entry each.
+// second defined, and with a third the two after those with only the third. Further programs (for
+// passes that shade differently) take the next pairs of entries, in order: a vertex entry holding
+// both stages and an empty fragment entry each.
 struct EngineShaderSource
 {
     enum ProgramKind
@@ -30,6 +31,7 @@ struct EngineShaderSource
     const char* const* furtherPrograms = nullptr;
     int furtherProgramCount = 0;
     const char* secondVariantKeyword = nullptr;
+    const char* thirdVariantKeyword = nullptr;
 };
 
 // Gives the shader the compiled-program blob of the source's program, as a loaded shader gets it

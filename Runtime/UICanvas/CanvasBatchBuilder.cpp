@@ -54,6 +54,7 @@ CanvasSubBatch& OpenSubBatch(CanvasBatchData& data, const BatchInput& input, uin
                     0);
     sub.range = CanvasDrawRange{0, index * 2, 0, vertex, 0, 0, 0};
     sub.clipping = input.clipping;
+    sub.alphaTexture = input.alphaTexture;
     return sub;
 }
 

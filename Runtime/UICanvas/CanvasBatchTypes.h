@@ -87,6 +87,8 @@ struct CanvasSubBatch
     CanvasDrawRange range;
     // Its inputs are cut by a clip rect.
     uint8_t clipping;
+    // Its texture holds alpha only.
+    uint8_t alphaTexture;
 };
 
 // What the geometry writer copies for one sorted input.

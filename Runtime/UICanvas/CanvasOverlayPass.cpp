@@ -79,16 +79,47 @@ uint32_t BatchIndexEnd(const CanvasBatchData& data, const CanvasBatch& batch)
     return last.firstIndexByte / 2 + last.indexCount;
 }
 
-// Sets the pass with the unclipped keyword on for sub-batches no clip rect cuts (the UI shader's
-// variant without the clip test) and off for the others.
-const ShaderChannelAssignments* SetPassForClipping(GfxDevice& device, Material& material, int32_t pass, bool clipping,
-                                                   bool opaque, int unclippedKeyword)
+// The UI shader's variant keywords, looked up each time: tests clear the keyword registry, which may
+// give the names other indices.
+struct CanvasVariantKeywords
+{
+    int unclipped = GetShaderKeywordIndex("UI_UNCLIPPED");
+    int unclippedAlpha8 = GetShaderKeywordIndex("UI_UNCLIPPED_ALPHA8");
+};
+
+// How a sub-batch is shaded: clipped (the full program), or unclipped with a colour texture or
+// with an alpha-only one (the UI shader's variants that know what the sheet adds to the sample).
+// One keyword each, so that a material's alpha-clip keyword still wins a tie over either.
+enum class SubBatchShading
+{
+    kClipped,
+    kUnclipped,
+    kUnclippedAlpha8,
+};
+
+SubBatchShading ShadingOf(const CanvasSubBatch& subBatch)
+{
+    if (subBatch.clipping)
+        return SubBatchShading::kClipped;
+    return subBatch.alphaTexture ? SubBatchShading::kUnclippedAlpha8 : SubBatchShading::kUnclipped;
+}
+
+void SetKeyword(ShaderKeywordMask& keywords, int keyword, bool enabled)
+{
+    if (enabled)
+        keywords.Enable(keyword);
+    else
+        keywords.Disable(keyword);
+}
+
+// Sets the pass with the variant keywords of the sub-batch's shading.
+const ShaderChannelAssignments* SetPassForShading(GfxDevice& device, Material& material, int32_t pass,
+                                                  SubBatchShading shading, bool opaque,
+                                                  const CanvasVariantKeywords& variants)
 {
     GlobalShaderState& global = GetGlobalShaderState();
-    if (clipping)
-        global.keywords.Disable(unclippedKeyword);
-    else
-        global.keywords.Enable(unclippedKeyword);
+    SetKeyword(global.keywords, variants.unclipped, shading == SubBatchShading::kUnclipped);
+    SetKeyword(global.keywords, variants.unclippedAlpha8, shading == SubBatchShading::kUnclippedAlpha8);
     const ShaderChannelAssignments* channels = material.SetPass(pass, global);
     if (channels != nullptr && opaque)
         device.SetBlendState(BlendingOff(device));
@@ -116,25 +147,27 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool
         return;
     const VertexStreamSource stream{data.vertexBuffer, static_cast<uint32_t>(sizeof(CanvasVertex))};
     GlobalShaderState& global = GetGlobalShaderState();
-    // Looked up each time: tests clear the keyword registry, which may give the name another index.
-    const int unclipped = GetShaderKeywordIndex("UI_UNCLIPPED");
-    const bool wasUnclipped = global.keywords.IsEnabled(unclipped);
+    const CanvasVariantKeywords variants;
+    // The variant keywords are the pass's own: the global ones are put back after the batch.
+    const ShaderKeywordMask before = global.keywords;
     const int32_t passCount = material->GetPassCount();
     for (int32_t pass = 0; pass < passCount; ++pass)
     {
-        // The pass is set again only where the sub-batches change between clipped and unclipped.
+        // The pass is set again only where the sub-batches change how they are shaded.
         const ShaderChannelAssignments* channels = nullptr;
-        int32_t setFor = -1;
+        bool set = false;
+        SubBatchShading setFor = SubBatchShading::kClipped;
         for (uint32_t i = 0; i < batch.subBatchCount; ++i)
         {
             const CanvasSubBatch& subBatch = data.subBatches[batch.firstSubBatch + i];
             DrawBuffersRange range;
             if (!TrimDrawRange(subBatch.range, firstIndex, range))
                 continue;
-            if (setFor != subBatch.clipping)
+            if (!set || setFor != ShadingOf(subBatch))
             {
-                setFor = subBatch.clipping;
-                channels = SetPassForClipping(device, *material, pass, subBatch.clipping != 0, opaque, unclipped);
+                set = true;
+                setFor = ShadingOf(subBatch);
+                channels = SetPassForShading(device, *material, pass, setFor, opaque, variants);
             }
             if (channels == nullptr)
                 continue;
@@ -143,10 +176,7 @@ void DrawBatch(GfxDevice& device, Canvas& canvas, const CanvasBatch& batch, bool
             device.DrawBuffers(data.indexBuffer, &stream, 1, &range, 1, data.vertexDeclaration, *channels);
         }
     }
-    if (wasUnclipped)
-        global.keywords.Enable(unclipped);
-    else
-        global.keywords.Disable(unclipped);
+    global.keywords = before;
 }
 
 // A canvas hidden under a cover draws nothing, but its geometry job is still finished and its

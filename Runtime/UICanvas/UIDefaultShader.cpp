@@ -32,15 +32,19 @@ varying lowp vec4 colour;
 varying highp vec2 uv;
 varying highp vec2 canvasPosition;
 void main() {
-    lowp vec4 result = (texture2D(_MainTex, uv) + _TextureSampleAdd) * colour;
     // The rasterizer shades both sides of a branch, so a canvas draws what no clip rect cuts with
-    // the unclipped variant, which leaves the test out.
-#ifndef UI_UNCLIPPED
+    // an unclipped variant, which leaves the test out. It knows what a canvas adds to the sample:
+    // nothing to a colour texture's, white to an alpha-only texture's, whose sample is black.
+#if defined(UI_UNCLIPPED_ALPHA8)
+    gl_FragColor = vec4(colour.rgb, texture2D(_MainTex, uv).a * colour.a);
+#elif defined(UI_UNCLIPPED)
+    gl_FragColor = texture2D(_MainTex, uv) * colour;
+#else
+    lowp vec4 result = (texture2D(_MainTex, uv) + _TextureSampleAdd) * colour;
     if (_UseClipRect > 0.5) {
         highp vec2 inside = step(_ClipRect.xy, canvasPosition) * step(canvasPosition, _ClipRect.zw);
         result.a *= inside.x * inside.y;
     }
-#endif
     // A mask's shape writes stencil bits only where it is visible. Only the alpha-clip variant
     // holds the discard: the rasterizer shades every program that may discard more slowly.
 #ifdef UI_ALPHACLIP
@@ -48,6 +52,7 @@ void main() {
         discard;
 #endif
     gl_FragColor = result;
+#endif
 }
 #endif
 )glsl";
@@ -89,11 +94,13 @@ SubShader {
             SubProgram "gles gles3 " { GpuProgramIndex 0 }
             SubProgram "gles gles3 " { Keywords { "UI_ALPHACLIP" } GpuProgramIndex 2 }
             SubProgram "gles gles3 " { Keywords { "UI_UNCLIPPED" } GpuProgramIndex 4 }
+            SubProgram "gles gles3 " { Keywords { "UI_UNCLIPPED_ALPHA8" } GpuProgramIndex 6 }
         }
         Program "fp" {
             SubProgram "gles gles3 " { GpuProgramIndex 1 }
             SubProgram "gles gles3 " { Keywords { "UI_ALPHACLIP" } GpuProgramIndex 3 }
             SubProgram "gles gles3 " { Keywords { "UI_UNCLIPPED" } GpuProgramIndex 5 }
+            SubProgram "gles gles3 " { Keywords { "UI_UNCLIPPED_ALPHA8" } GpuProgramIndex 7 }
         }
     }
 }
@@ -111,7 +118,8 @@ const EngineShaderSource kUIDefaultShaderSource = {"UI/Default",
                                                    "UI_ALPHACLIP",
                                                    nullptr,
                                                    0,
-                                                   "UI_UNCLIPPED"};
+                                                   "UI_UNCLIPPED",
+                                                   "UI_UNCLIPPED_ALPHA8"};
 
 Shader* GetBuiltinUIDefaultShader()
 {

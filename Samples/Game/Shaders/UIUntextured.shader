@@ -1,7 +1,8 @@
 // The interface's plain panels and bars: an image without a sprite samples the white texture, so
 // its pixels are its vertex colour times the tint; this shader gives them without the texture
 // read, which is most of what such a panel costs a software rasterizer. Blending, the clip rect and
-// the stencil states are the canvas's default ones, so fades, masks and clipping work as before.
+// the stencil states are the canvas's default ones, so fades, masks and clipping work as before;
+// its "UI_UNCLIPPED" variant, which a canvas asks for where no clip rect cuts, has no clip test.
 Shader "UI/Untextured" {
 Properties {
     _Color ("Tint", Color) = (1, 1, 1, 1)
@@ -28,8 +29,14 @@ SubShader {
     Blend SrcAlpha OneMinusSrcAlpha
     ColorMask [_ColorMask]
     Pass {
-        Program "vp" { SubProgram "gles gles3 " { GpuProgramIndex 0 } }
-        Program "fp" { SubProgram "gles gles3 " { GpuProgramIndex 1 } }
+        Program "vp" {
+            SubProgram "gles gles3 " { GpuProgramIndex 0 }
+            SubProgram "gles gles3 " { Keywords { "UI_UNCLIPPED" } GpuProgramIndex 2 }
+        }
+        Program "fp" {
+            SubProgram "gles gles3 " { GpuProgramIndex 1 }
+            SubProgram "gles gles3 " { Keywords { "UI_UNCLIPPED" } GpuProgramIndex 3 }
+        }
     }
 }
 Fallback Off

@@ -88,34 +88,44 @@ TEST_F(CanvasDefaultMaterialTest, ThePassComparesDepthAsThePassOfTheCanvasesAsks
     EXPECT_NE(blend.sourceBlend, blend.destinationBlend);
 }
 // A mask's material asks for the alpha-clip keyword and gets the program that may discard (the
-// mask scenes' golden frames show it clipping); the overlay pass asks for the unclipped keyword
-// where no clip rect cuts and gets the program without the clip test; every other request gets the
-// plain one. Asked for both, the alpha-clip program (which also clips) wins.
+// mask scenes' golden frames show it clipping); the overlay pass asks for an unclipped keyword
+// where no clip rect cuts (one for colour textures, one for alpha-only ones) and gets the program
+// without the clip test made for that texture kind; every other request gets the plain one. Asked
+// for alpha clip and either unclipped keyword, the alpha-clip program (which also clips) wins.
 TEST_F(CanvasDefaultMaterialTest, EachVariantKeywordSelectsItsProgramAndAlphaClipWinsOverUnclipped)
 {
     Shader* shader = GetBuiltinUIDefaultShader();
     ASSERT_NE(shader, nullptr);
     ASSERT_NE(shader->GetRuntimeShader(), nullptr);
     Vellumor::Pass* pass = shader->GetRuntimeShader()->GetSubShader(0).GetPass(0);
-    ShaderKeywordMask alphaClip, unclipped, both;
-    alphaClip.Enable(GetShaderKeywordIndex("UI_ALPHACLIP"));
-    unclipped.Enable(GetShaderKeywordIndex("UI_UNCLIPPED"));
-    both = alphaClip;
-    both.Enable(GetShaderKeywordIndex("UI_UNCLIPPED"));
+    const auto mask = [](std::initializer_list<const char*> names) {
+        ShaderKeywordMask keywords;
+        for (const char* name : names)
+            keywords.Enable(GetShaderKeywordIndex(name));
+        return keywords;
+    };
+    const ShaderKeywordMask none, alphaClip = mask({"UI_ALPHACLIP"}), unclipped = mask({"UI_UNCLIPPED"}),
+                                  unclippedAlpha8 = mask({"UI_UNCLIPPED_ALPHA8"});
+    struct Request
+    {
+        ShaderKeywordMask asked;
+        ShaderKeywordMask expected;
+    };
+    // The first four each select a program of their own.
+    const Request requests[] = {{none, none},
+                                {alphaClip, alphaClip},
+                                {unclipped, unclipped},
+                                {unclippedAlpha8, unclippedAlpha8},
+                                {mask({"UI_ALPHACLIP", "UI_UNCLIPPED"}), alphaClip},
+                                {mask({"UI_ALPHACLIP", "UI_UNCLIPPED_ALPHA8"}), alphaClip}};
     for (const int32_t stage : {kShaderStageVertex, kShaderStageFragment})
     {
         SCOPED_TRACE(stage);
         Vellumor::Program* program = pass->state.GetProgram(stage);
         ASSERT_NE(program, nullptr);
-        EXPECT_EQ(program->GetSubProgramCount(), 3);
-        struct Request
-        {
-            ShaderKeywordMask asked;
-            ShaderKeywordMask expected;
-        };
+        EXPECT_EQ(program->GetSubProgramCount(), 4);
         std::vector<Vellumor::SubProgram*> chosenPrograms;
-        for (const Request& request : {Request{ShaderKeywordMask(), ShaderKeywordMask()}, Request{alphaClip, alphaClip},
-                                       Request{unclipped, unclipped}, Request{both, alphaClip}})
+        for (const Request& request : requests)
         {
             ShaderKeywordMask chosen;
             Vellumor::VariantStatus status{};
@@ -124,10 +134,11 @@ TEST_F(CanvasDefaultMaterialTest, EachVariantKeywordSelectsItsProgramAndAlphaCli
             EXPECT_EQ(chosen, request.expected);
             chosenPrograms.push_back(variant);
         }
-        EXPECT_NE(chosenPrograms[0], chosenPrograms[1]);
-        EXPECT_NE(chosenPrograms[0], chosenPrograms[2]);
-        EXPECT_NE(chosenPrograms[1], chosenPrograms[2]);
-        EXPECT_EQ(chosenPrograms[3], chosenPrograms[1]);
+        for (size_t a = 0; a < 4; ++a)
+            for (size_t b = a + 1; b < 4; ++b)
+                EXPECT_NE(chosenPrograms[a], chosenPrograms[b]) << a << " and " << b;
+        EXPECT_EQ(chosenPrograms[4], chosenPrograms[1]);
+        EXPECT_EQ(chosenPrograms[5], chosenPrograms[1]);
     }
 }
 

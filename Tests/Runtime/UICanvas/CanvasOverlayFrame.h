@@ -90,13 +90,15 @@ public:
         return NewCanvasMesh(name, parent, {-h, -h, 0, h, -h, 0, h, h, 0, -h, h, 0}, {0, 0, 1, 0, 1, 1, 0, 1}, indices,
                              ColorRGBAf(0.2f, 0.3f, 0.4f, 1.0f), GetDefaultCanvasMaterial(), m_Roots, m_Meshes);
     }
-    Texture2D* NewTexture(const ColorRGBA32& texel)
+    Texture2D* NewTexture(const ColorRGBA32& texel) { return NewTexture(1, 1, kTexFormatRGBA32, {texel}); }
+    // A texture of the format, its texels row by row from the bottom, filtered bilinearly.
+    Texture2D* NewTexture(int32_t width, int32_t height, TextureFormat format, const std::vector<ColorRGBA32>& texels)
     {
         auto* texture = KS_NEW(Texture2D, MemoryLabel::BaseObject)(MemoryLabel::BaseObject, kCreateObjectDefault);
         Object::RegisterWithNewInstanceID(texture);
         m_Textures.push_back(texture);
-        EXPECT_TRUE(texture->InitTextureStorage(1, 1, kTexFormatRGBA32, 0, 1, 1, nullptr));
-        texture->SetPixels32(0, &texel, 1);
+        EXPECT_TRUE(texture->InitTextureStorage(width, height, format, 0, 1, 1, nullptr));
+        texture->SetPixels32(0, texels.data(), int32_t(texels.size()));
         texture->Apply(false, false);
         return texture;
     }
