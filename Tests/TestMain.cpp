@@ -78,10 +78,16 @@ public:
         m_Path = pattern;
         const std::string configuration = m_Path + "/configuration";
         const std::string temporaries = m_Path + "/temporary";
+        // Other users may pass through to the temporary folders (a test that plays as an unprivileged
+        // user opens a file in one), not list them; the configuration stays the program's own.
+        namespace fs = std::filesystem;
+        const fs::perms passable = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
         std::error_code failed;
-        if (!std::filesystem::create_directory(configuration, failed) ||
-            !std::filesystem::create_directory(temporaries, failed))
+        if (!fs::create_directory(configuration, failed) || !fs::create_directory(temporaries, failed))
             return;
+        fs::permissions(configuration, fs::perms::owner_all, failed);
+        fs::permissions(m_Path, passable, failed);
+        fs::permissions(temporaries, passable, failed);
         setenv("XDG_CONFIG_HOME", configuration.c_str(), 1);
         setenv("XDG_DATA_HOME", configuration.c_str(), 1);
         setenv("TMPDIR", temporaries.c_str(), 1);
