@@ -121,17 +121,22 @@ TEST(LightingSampleRun, LightmappedQuadsShowTheirPartOfTheirLightmap)
 }
 
 // The systems' first output is black and the shader draws the realtime lightmap alone: light on
-// the surfaces comes only from the solve, and each keeps its own albedo's hue.
+// the surfaces comes only from the solve, and each keeps its own albedo's hue. The frames give the
+// solve wall time to finish, as no frame waits for it.
 TEST(LightingSampleRun, RealtimeGISurfacesAreLitByTheSolve)
 {
-    RunLightingSample("realtime-gi-scene.json", "realtime-gi", [](const RGBA8Image& frame) {
-        const std::vector<int> floor = PixelOf(frame, frame.width / 4, frame.height / 2);
-        const std::vector<int> panel = PixelOf(frame, frame.width * 3 / 4, frame.height / 2);
-        EXPECT_GT(Brightness(floor), 60);
-        EXPECT_GT(Brightness(panel), 60);
-        // Sand is redder than blue, teal bluer than red.
-        EXPECT_GT(floor[0], floor[2]);
-        EXPECT_GT(panel[2], panel[0]);
-    });
+    using kestrum::test::kFramesOutlastingTheGISolve;
+    RunLightingSample(
+        "realtime-gi-scene.json", "realtime-gi",
+        [](const RGBA8Image& frame) {
+            const std::vector<int> floor = PixelOf(frame, frame.width / 4, frame.height / 2);
+            const std::vector<int> panel = PixelOf(frame, frame.width * 3 / 4, frame.height / 2);
+            EXPECT_GT(Brightness(floor), 60);
+            EXPECT_GT(Brightness(panel), 60);
+            // Sand is redder than blue, teal bluer than red.
+            EXPECT_GT(floor[0], floor[2]);
+            EXPECT_GT(panel[2], panel[0]);
+        },
+        kFramesOutlastingTheGISolve);
 }
 }
