@@ -10,7 +10,6 @@
 
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
-#include <string_view>
 
 namespace
 {
@@ -45,18 +44,7 @@ bool MainContextHasExtension(const char* name)
         return false;
     static const auto getString = reinterpret_cast<PFNGLGETSTRINGPROC>(eglGetProcAddress("glGetString"));
     const auto* list = getString != nullptr ? reinterpret_cast<const char*>(getString(GL_EXTENSIONS)) : nullptr;
-    if (list == nullptr)
-        return false;
-    const std::string_view wanted(name);
-    std::string_view rest(list);
-    while (!rest.empty())
-    {
-        const size_t blank = rest.find(' ');
-        if (rest.substr(0, blank) == wanted)
-            return true;
-        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-    }
-    return false;
+    return shell::ExtensionListHolds(list, name);
 }
 
 void DeleteMainSurface()
