@@ -30,7 +30,8 @@ enum class DrawKind
 {
     // Vertex colours, written without blending.
     kOpaqueColoured,
-    // A texture, written without blending.
+    // A texture alone, sampled nearest and written without blending, as the battle draws its band of
+    // hills.
     kOpaqueTextured,
     kBlendedColoured,
     kBlendedTextured,
@@ -239,6 +240,16 @@ void main()
     fragment = vColour;
 }
 )";
+constexpr char kTextureOnlyFragmentShader[] = R"(#version 300 es
+precision mediump float;
+uniform sampler2D image;
+in vec2 vUv;
+out vec4 fragment;
+void main()
+{
+    fragment = texture(image, vUv);
+}
+)";
 constexpr char kTexturedFragmentShader[] = R"(#version 300 es
 precision mediump float;
 uniform sampler2D image;
@@ -386,6 +397,7 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
 
     const GLuint coloured = CompileProgram(kColouredFragmentShader, run.error);
     const GLuint textured = CompileProgram(kTexturedFragmentShader, run.error);
+    const GLuint textureOnly = CompileProgram(kTextureOnlyFragmentShader, run.error);
     if (!run.error.empty())
         return run;
 
@@ -397,8 +409,9 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
         const std::vector<Colour> texels = TextureTexels(static_cast<TextureIndex>(index), size);
         glBindTexture(GL_TEXTURE_2D, textures[index]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint filter = index == kHillsTexture ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
@@ -431,6 +444,9 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(kClear.r / 255.0f, kClear.g / 255.0f, kClear.b / 255.0f, 1.0f);
 
+    const auto programOf = [&](DrawKind kind) {
+        return kind == DrawKind::kOpaqueTextured ? textureOnly : IsTextured(kind) ? textured : coloured;
+    };
     // The dim is the last draw, drawn only when asked for.
     auto drawFrame = [&](bool dimmed) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -442,7 +458,7 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
                 glEnable(GL_BLEND);
             else
                 glDisable(GL_BLEND);
-            glUseProgram(IsTextured(draw.kind) ? textured : coloured);
+            glUseProgram(programOf(draw.kind));
             if (IsTextured(draw.kind))
                 glBindTexture(GL_TEXTURE_2D, textures[draw.texture]);
             const GLsizei count = static_cast<GLsizei>(draw.rects.size() * 6);
