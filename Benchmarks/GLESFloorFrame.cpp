@@ -92,9 +92,11 @@ Rect Covering(int x, int y, int width, int pixels)
 // The tapped battle frame's draws in its order, as a trace of the player shows them (frame 330 of
 // the benchmark's run): the sky and soil bands (270 336 pixels), the props and sprites of the sky
 // and the ground, the opaque band of hills (221 184), the coins, the enemy's body and its hit effect
-// in nine draws, then the interface: its main batch (144 842), the health bar, labels, icons and the
-// guide's tip. The sprites cover the pixels each draw changed, counted from the trace's framebuffer
-// after every draw.
+// in nine draws, then the interface: its main batch, the health bar, labels, icons and the guide's
+// tip. The sprites cover the pixels each draw changed, counted from the trace's framebuffer after
+// every draw; the main batch covers the fragments the interface's textured draws shade (214 842, its
+// quads' transparent texels included), so that each kind of program shades what it shades in the
+// battle.
 std::vector<Draw> BattleDraws()
 {
     std::vector<Draw> draws = {
@@ -124,10 +126,10 @@ std::vector<Draw> BattleDraws()
                                               {486, 392, 51, 1545}})
         draws.push_back({DrawKind::kBlendedTextured, {Covering(x, y, width, pixels)}, kEnemyBodyTexture});
     // Every tap bursts at the same point of the enemy, so the live bursts' sparks and flashes stack
-    // there: on average as many fragments as a dozen soft dots of 126 x 127 pixels drawn one on another.
-    draws.push_back({DrawKind::kBlendedTextured, std::vector<Rect>(12, Rect{449, 357, 126, 127}), kBurstTexture});
+    // there: on average as many fragments as nine soft dots of 126 x 127 pixels drawn one on another.
+    draws.push_back({DrawKind::kBlendedTextured, std::vector<Rect>(9, Rect{449, 357, 126, 127}), kBurstTexture});
     const Draw interface[] = {
-        {DrawKind::kBlendedTextured, {Covering(24, 500, 976, 144842)}, kInterfaceAtlasTexture},
+        {DrawKind::kBlendedTextured, {Covering(24, 500, 976, 214842)}, kInterfaceAtlasTexture},
         {DrawKind::kBlendedColoured, {{302, 48, 420, 32}}, kHillsTexture, kHealthBar, kHealthBar},
         {DrawKind::kBlendedTextured, {Covering(52, 104, 910, 4526)}, kGlyphsTexture},
         {DrawKind::kBlendedTextured, {Covering(39, 36, 955, 6209)}, kIconsTexture},
@@ -145,7 +147,7 @@ std::vector<Draw> BattleDraws()
 // Once taps earn coins the guide's tip dims the screen around its holes, in about one measured frame
 // of five: drawn after the interface in every fifth frame. With it and the bursts the floor shades,
 // on average, the fragments that the tapped battle's measured frames shade (counted by
-// Benchmarks/BattlePixelsBenchmarks.cpp: 1.11 million a frame).
+// Benchmarks/BattlePixelsBenchmarks.cpp: 1.11 million a frame; the floor's 1.13 million).
 constexpr int kFramesADim = 5;
 const Draw kHintDimDraw{DrawKind::kBlendedColoured, {{0, 0, kWidth, 635}}, kHillsTexture, kHintDim, kHintDim};
 
