@@ -30,7 +30,8 @@ enum class DrawKind
 {
     // Vertex colours, written without blending.
     kOpaqueColoured,
-    // A texture, written without blending.
+    // A texture alone, sampled nearest and written without blending, as the battle draws its band of
+    // hills.
     kOpaqueTextured,
     kBlendedColoured,
     kBlendedTextured,
@@ -91,9 +92,11 @@ Rect Covering(int x, int y, int width, int pixels)
 // The tapped battle frame's draws in its order, as a trace of the player shows them (frame 330 of
 // the benchmark's run): the sky and soil bands (270 336 pixels), the props and sprites of the sky
 // and the ground, the opaque band of hills (221 184), the coins, the enemy's body and its hit effect
-// in nine draws, then the interface: its main batch (144 842), the health bar, labels, icons and the
-// guide's tip. The sprites cover the pixels each draw changed, counted from the trace's framebuffer
-// after every draw.
+// in nine draws, then the interface: its main batch, the health bar, labels, icons and the guide's
+// tip. The sprites cover the pixels each draw changed, counted from the trace's framebuffer after
+// every draw; the main batch covers the fragments the interface's textured draws shade (214 842, its
+// quads' transparent texels included), so that each kind of program shades what it shades in the
+// battle.
 std::vector<Draw> BattleDraws()
 {
     std::vector<Draw> draws = {
@@ -123,10 +126,10 @@ std::vector<Draw> BattleDraws()
                                               {486, 392, 51, 1545}})
         draws.push_back({DrawKind::kBlendedTextured, {Covering(x, y, width, pixels)}, kEnemyBodyTexture});
     // Every tap bursts at the same point of the enemy, so the live bursts' sparks and flashes stack
-    // there: on average as many fragments as a dozen soft dots of 126 x 127 pixels drawn one on another.
-    draws.push_back({DrawKind::kBlendedTextured, std::vector<Rect>(12, Rect{449, 357, 126, 127}), kBurstTexture});
+    // there: on average as many fragments as nine soft dots of 126 x 127 pixels drawn one on another.
+    draws.push_back({DrawKind::kBlendedTextured, std::vector<Rect>(9, Rect{449, 357, 126, 127}), kBurstTexture});
     const Draw interface[] = {
-        {DrawKind::kBlendedTextured, {Covering(24, 500, 976, 144842)}, kInterfaceAtlasTexture},
+        {DrawKind::kBlendedTextured, {Covering(24, 500, 976, 214842)}, kInterfaceAtlasTexture},
         {DrawKind::kBlendedColoured, {{302, 48, 420, 32}}, kHillsTexture, kHealthBar, kHealthBar},
         {DrawKind::kBlendedTextured, {Covering(52, 104, 910, 4526)}, kGlyphsTexture},
         {DrawKind::kBlendedTextured, {Covering(39, 36, 955, 6209)}, kIconsTexture},
@@ -144,7 +147,7 @@ std::vector<Draw> BattleDraws()
 // Once taps earn coins the guide's tip dims the screen around its holes, in about one measured frame
 // of five: drawn after the interface in every fifth frame. With it and the bursts the floor shades,
 // on average, the fragments that the tapped battle's measured frames shade (counted by
-// Benchmarks/BattlePixelsBenchmarks.cpp: 1.11 million a frame).
+// Benchmarks/BattlePixelsBenchmarks.cpp: 1.11 million a frame; the floor's 1.13 million).
 constexpr int kFramesADim = 5;
 const Draw kHintDimDraw{DrawKind::kBlendedColoured, {{0, 0, kWidth, 635}}, kHillsTexture, kHintDim, kHintDim};
 
@@ -237,6 +240,16 @@ out vec4 fragment;
 void main()
 {
     fragment = vColour;
+}
+)";
+constexpr char kTextureOnlyFragmentShader[] = R"(#version 300 es
+precision mediump float;
+uniform sampler2D image;
+in vec2 vUv;
+out vec4 fragment;
+void main()
+{
+    fragment = texture(image, vUv);
 }
 )";
 constexpr char kTexturedFragmentShader[] = R"(#version 300 es
@@ -386,6 +399,7 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
 
     const GLuint coloured = CompileProgram(kColouredFragmentShader, run.error);
     const GLuint textured = CompileProgram(kTexturedFragmentShader, run.error);
+    const GLuint textureOnly = CompileProgram(kTextureOnlyFragmentShader, run.error);
     if (!run.error.empty())
         return run;
 
@@ -397,8 +411,9 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
         const std::vector<Colour> texels = TextureTexels(static_cast<TextureIndex>(index), size);
         glBindTexture(GL_TEXTURE_2D, textures[index]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint filter = index == kHillsTexture ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
@@ -431,6 +446,9 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(kClear.r / 255.0f, kClear.g / 255.0f, kClear.b / 255.0f, 1.0f);
 
+    const auto programOf = [&](DrawKind kind) {
+        return kind == DrawKind::kOpaqueTextured ? textureOnly : IsTextured(kind) ? textured : coloured;
+    };
     // The dim is the last draw, drawn only when asked for.
     auto drawFrame = [&](bool dimmed) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -442,7 +460,7 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
                 glEnable(GL_BLEND);
             else
                 glDisable(GL_BLEND);
-            glUseProgram(IsTextured(draw.kind) ? textured : coloured);
+            glUseProgram(programOf(draw.kind));
             if (IsTextured(draw.kind))
                 glBindTexture(GL_TEXTURE_2D, textures[draw.texture]);
             const GLsizei count = static_cast<GLsizei>(draw.rects.size() * 6);
