@@ -115,7 +115,8 @@ void KestrumView::RecreateGLESSurfaceIfNeeded()
 void KestrumView::RecreateGLESSurface()
 {
     DisplayConnection* main = DisplayManager::Instance().MainDisplay();
-    if (renderingReady && main != nullptr)
+    // A console player's main display has no layer to draw on, so it has no surface to rebuild.
+    if (renderingReady && main != nullptr && main->Layer() != nullptr)
     {
         RenderingSurfaceParams params;
         params.requestedSamples = GetDesiredSampleCount(0);
