@@ -114,10 +114,6 @@ void KestrumAppController::startKestrum()
 void KestrumAppController::showGameUI()
 {
     ShellShowGameUserInterface();
-    // Rebuilt with the loaded settings while the engine is not yet ready, so the rebuild draws no
-    // frame of its own and the first frame below already has the surface it is shown on.
-    if (KestrumUserInterface* ui = GetKestrumUserInterface())
-        ui->kestrumView().RecreateGLESSurface();
     engineReady = true;
     // The first frame is run but not shown: the next repaint presents the first picture.
     suppressPresent = true;
