@@ -93,6 +93,9 @@ void KestrumAppController::callbackGfxInited()
         m_RenderDelegate->mainDisplayInited(main != nullptr ? main->Surface() : nullptr);
     }
     reportMainSurface(m_Host.GetSurfaceWidth(), m_Host.GetSurfaceHeight());
+    // The probe's small surface gives way to one of the view's size before anything draws.
+    if (KestrumUserInterface* ui = GetKestrumUserInterface())
+        ui->kestrumView().RecreateGLESSurface();
 }
 
 void KestrumAppController::DidResizeSurface(int32_t width, int32_t height)

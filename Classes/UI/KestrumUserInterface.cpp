@@ -82,6 +82,9 @@ void KestrumUserInterface::showGameUI()
 {
     HideActivityIndicator();
     HideLaunchScreen();
+    // Rebuilt with the loaded settings while the engine is not yet ready, so the rebuild draws no
+    // frame of its own and the game's first frame already has the surface it is shown on.
+    m_KestrumView.RecreateGLESSurface();
     shell::View* rootView = m_Views.rootView();
     shell::ViewController* rootController = m_Views.rootController();
     if (rootView == nullptr || rootController == nullptr)

@@ -115,7 +115,9 @@ void KestrumView::RecreateGLESSurfaceIfNeeded()
 void KestrumView::RecreateGLESSurface()
 {
     DisplayConnection* main = DisplayManager::Instance().MainDisplay();
-    if (renderingReady && main != nullptr)
+    // A console player's main display has no layer to draw on, so it has no surface to rebuild.
+    SystemLayerGLES* layer = main != nullptr ? main->Layer() : nullptr;
+    if (renderingReady && layer != nullptr)
     {
         RenderingSurfaceParams params;
         params.requestedSamples = GetDesiredSampleCount(0);
@@ -128,12 +130,9 @@ void KestrumView::RecreateGLESSurface()
             delegate->onBeforeMainDisplaySurfaceRecreate(&params);
 
         // The main display's layer is this view's drawable: it takes the view's pixel size.
-        if (SystemLayerGLES* layer = main->Layer())
-        {
-            const double scale = GetContentScaleFactor();
-            layer->width = static_cast<int32_t>(static_cast<uint32_t>(m_SurfaceWidth * scale));
-            layer->height = static_cast<int32_t>(static_cast<uint32_t>(m_SurfaceHeight * scale));
-        }
+        const double scale = GetContentScaleFactor();
+        layer->width = static_cast<int32_t>(static_cast<uint32_t>(m_SurfaceWidth * scale));
+        layer->height = static_cast<int32_t>(static_cast<uint32_t>(m_SurfaceHeight * scale));
         main->RecreateSurface(params);
         if (const KestrumDisplaySurfaceGLES* surface = main->Surface())
             ApplyMainSurfaceToEngine(surface->renderColorBuffer, surface->renderDepthBuffer);

@@ -151,11 +151,11 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {210, 64, 106}, {}},
         {"battle-boss", ToTheStage() + Taps(26), 560, {219, 45, 40}, {140, 196, 106}, {255, 162, 122}, {}},
         // The bat fell to five taps: in its puff the second enemy sets off on its walk to the
-        // spot (frame 257, a refresh after it is drawn), and two frames on the crab has come
+        // spot (frame 256, a refresh after it is drawn), and two frames on the crab has come
         // halfway, its shell over the meadow right of the spot, the puff paling behind it.
         {"battle-walk-in",
          ToTheStage() + Taps(5, 7),
-         257,
+         256,
          {219, 45, 40},
          {140, 196, 106},
          {245, 237, 134},

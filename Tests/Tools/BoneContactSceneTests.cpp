@@ -48,7 +48,7 @@ TEST(BoneContactScene, TheKeyedArmTriggerIsHeardEnteringAndLeavingTheTarget)
     }
 }
 
-// At frame 12 the arm lies over the target, which is drawn behind it, and the listener's flash of
+// At frame 11 the arm lies over the target, which is drawn behind it, and the listener's flash of
 // the entry is under way: the arm is darker than its own teal (60, 180, 168) and not yet the full
 // hit colour's (60, 54, 50).
 TEST(BoneContactScene, TheArmReachesOverTheTargetInThePlayersFrame)
@@ -57,9 +57,9 @@ TEST(BoneContactScene, TheArmReachesOverTheTargetInThePlayersFrame)
     const std::string data = kestrum::test::sample_runs::BuildSample(folder, "Bones/bone-contact-scene.json");
     for (const DeviceKind& device : kDeviceKinds)
     {
-        const std::string name = std::string("bone-contact-frame12-") + device.name;
+        const std::string name = std::string("bone-contact-frame11-") + device.name;
         RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", 12, device, name, frame);
+        const ProgramRun run = RunForFrame(folder, data, "refresh 400\nterminate\n", 11, device, name, frame);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;

@@ -113,12 +113,13 @@ TEST(BossTimeLimitRunTest, AfterTheBossLeftTheBossControlBringsItBackAndItsDefea
         size_t soundFrom;
         size_t soundEnd;
     } steps[] = {
-        {"the first taps hit the first enemy", 200, 245, 250},
-        {"the first enemy's coins are credited", 385, 399, 405},
-        {"the boss's time runs out", 1210, 1232, 1239},
-        {"the boss comes back", 1390, 1408, 1414},
-        // No silence before it: the last taps' sounds end at frame 1457, the fanfare goes on.
-        {"the boss's fanfare after its defeat", 1458, 1458, 1465},
+        {"the first taps hit the first enemy", 200, 244, 249},
+        {"the first enemy's coins are credited", 385, 398, 404},
+        {"the boss's time runs out", 1210, 1231, 1238},
+        {"the boss comes back", 1390, 1406, 1412},
+        // No silence before it: the last taps' sounds run into the fanfare's first note, which
+        // ends at frame 1457; its next note goes on from 1459.
+        {"the boss's fanfare after its defeat", 1459, 1459, 1466},
     };
     const Capture capture = ReadCapture(capturePath);
     ASSERT_GE(capture.left.size(), 1790 * kFrameSamples) << "the run's frames are all in the file";

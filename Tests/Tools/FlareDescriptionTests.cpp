@@ -263,7 +263,7 @@ TEST(FlareDescription, TheFlareSampleDrawsTheLampsFlareAndHidesTheOneBehindTheWa
         SCOPED_TRACE(name);
         RGBA8Image frame;
         const ProgramRun run =
-            kestrum::test::game_runs::RunForFrame(folder, data, "refresh 6\nterminate\n", 6, device, name, frame);
+            kestrum::test::game_runs::RunForFrame(folder, data, "refresh 8\nterminate\n", 6, device, name, frame);
         if (kestrum::test::game_runs::HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;

@@ -213,7 +213,7 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
         int frames;
         std::vector<int> atThePlayButton;
         bool clearedShown;
-    } moments[] = {{120, {78, 154, 69}, false}, {215, play, true}, {240, play, false}, {330, panel, false}};
+    } moments[] = {{119, {78, 154, 69}, false}, {214, play, true}, {239, play, false}, {329, panel, false}};
     for (const auto& moment : moments)
     {
         SCOPED_TRACE(moment.frames);

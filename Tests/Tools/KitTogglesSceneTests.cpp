@@ -75,7 +75,7 @@ TEST(KitTogglesScene, TheTogglesWithTheTextureWidgetAndTheFadingTooltipMatchThei
           {"the banner's sky", 700, 200, {97, 165, 194}},
           {"clear where the tooltip will be", 500, 545, {38, 51, 76}}}},
         {"kit-toggles-tooltip",
-         "-frames 16 -events '" + pressed + "'" + kFixedClock,
+         "-frames 15 -events '" + pressed + "'" + kFixedClock,
          {{"the tooltip's backdrop at a quarter over the clear", 500, 545, {89, 95, 101}},
           {"the backdrop at a quarter over the target", 380, 560, {241, 177, 80}},
           {"toggle B still on", 362, 234, {77, 230, 102}}}},

@@ -33,7 +33,7 @@ TEST(SceneBehavioursSceneTest, TheFittedAtlasQuadShowsItsCellInTheMiddleOfTheScr
         SCOPED_TRACE(device.name);
         const std::string name = std::string("scene-behaviours-atlas-quad-") + device.name;
         RGBA8Image frame;
-        const ProgramRun run = RunForFrame(folder, data, "refresh 5\nterminate\n", 5, device, name, frame);
+        const ProgramRun run = RunForFrame(folder, data, "refresh 6\nterminate\n", 5, device, name, frame);
         if (HasNoDevice(run))
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(frame.width, 1024) << run.output;

@@ -47,9 +47,9 @@ TEST(TransitionOverlayScene, TheEntryAnimationsEventCallsTheOverlayBackOnceAtThe
         std::vector<int> top;
         std::vector<int> bottom;
     } cases[] = {
-        {"before", 24, kBackground, kPanel},
-        {"covered", 30, kPanel, kPanel},
-        {"after", 34, kPanel, kBackground},
+        {"before", 23, kBackground, kPanel},
+        {"covered", 29, kPanel, kPanel},
+        {"after", 33, kPanel, kBackground},
     };
     for (const auto& row : cases)
     {
@@ -65,9 +65,9 @@ TEST(TransitionOverlayScene, TheEntryAnimationsEventCallsTheOverlayBackOnceAtThe
         const int shown = FrameOf(run.output, "shown");
         const int covered = FrameOf(run.output, "covered");
         ASSERT_GT(shown, 0) << run.output;
-        if (row.frames >= 30)
+        if (row.frames >= 29)
         {
-            EXPECT_EQ(covered, 30) << "the clip passes its event in frame 30";
+            EXPECT_EQ(covered, 29) << "the clip passes its event in frame 29";
             EXPECT_EQ(kestrum::test::CountOccurrences(run.output, "TransitionOverlayProbe: covered"), 1u) << run.output;
         }
         else

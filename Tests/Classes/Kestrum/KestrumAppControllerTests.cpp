@@ -1,6 +1,9 @@
 // The application controller on the headless host, with a recording player: which engine calls a
 // life-cycle script produces, when frames run and are presented, and when the snapshot is shown.
 
+#include "Classes/Kestrum/DisplayConnection.h"
+#include "Classes/Kestrum/DisplayManager.h"
+#include "Classes/Kestrum/GlesHelper.h"
 #include "Classes/Kestrum/KestrumAppController.h"
 #include "Classes/Kestrum/Notifications.h"
 #include "Classes/Kestrum/PlayerEntryPoints.h"
@@ -108,6 +111,83 @@ TEST_F(KestrumAppControllerTest, LaunchAndFirstActivationStartTheEngineOnce)
     EXPECT_NE(printed.find("-> applicationDidFinishLaunching()\n"), std::string::npos);
     EXPECT_NE(printed.find("-> applicationDidBecomeActive()\n"), std::string::npos);
     EXPECT_NE(printed.find("-> applicationWillTerminate()\n"), std::string::npos);
+}
+
+// The main display surface's size, "none" without one.
+std::string MainSurfaceSize()
+{
+    const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    const KestrumDisplaySurfaceGLES* surface = main != nullptr ? main->Surface() : nullptr;
+    return surface != nullptr ? std::to_string(surface->targetWidth) + "x" + std::to_string(surface->targetHeight)
+                              : "none";
+}
+
+// Notes the main display surface's size when the first scene loads and at each frame; the host's
+// drawable may take another size while the first scene loads.
+class SurfaceSizeRecordingPlayer : public RecordingPlayer
+{
+public:
+    void PlayerLoadFirstScene() override
+    {
+        RecordingPlayer::PlayerLoadFirstScene();
+        sizeWhenLoading = MainSurfaceSize();
+        if (host != nullptr && sizeAtLoad.width > 0)
+            host->ResizeSurface(static_cast<int32_t>(sizeAtLoad.width), static_cast<int32_t>(sizeAtLoad.height));
+    }
+    void PlayerLoopTick() override
+    {
+        sizes.push_back(MainSurfaceSize());
+        RecordingPlayer::PlayerLoopTick();
+    }
+    shell::HeadlessHost* host = nullptr;
+    shell::Rect sizeAtLoad;
+    std::string sizeWhenLoading;
+    std::vector<std::string> sizes;
+};
+
+TEST(KestrumAppControllerStart, EveryFrameDrawsOnASurfaceOfTheViewsSizeAndOnlyTheFirstIsNotShown)
+{
+    if (!AcquireMainContextGLES(3))
+        GTEST_SKIP() << "no OpenGL ES 3 on this machine";
+    ScreenManagerIPhone screen;
+    ScreenManager* previous = GetScreenManager();
+    SetScreenManager(&screen);
+    const struct
+    {
+        shell::Rect sizeAtLoad;
+        const char* drawn;
+    } rows[] = {{{}, "320x200"}, {{0, 0, 240, 160}, "240x160"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.drawn);
+        shell::HeadlessHost host;
+        SurfaceSizeRecordingPlayer player;
+        player.host = &host;
+        player.sizeAtLoad = row.sizeAtLoad;
+        AlwaysProbe probe;
+        KestrumAppController controller(host, player, probe, "/bundle");
+        host.SetDelegate(&controller);
+        host.ResizeSurface(320, 200);
+        testing::internal::CaptureStdout();
+        for (const char* word : {"launch", "activate", "refresh"})
+        {
+            shell::HostEvent event;
+            ASSERT_TRUE(shell::ParseHostEvent(word, event)) << word;
+            host.Inject(event);
+            host.RunInjected();
+        }
+        testing::internal::GetCapturedStdout();
+        // The first scene loads with the surface of the view's size, not the graphics start's
+        // small probe; no frame draws on a surface of the size before the load, and no rebuild
+        // at the first repaint adds a frame of its own.
+        EXPECT_EQ(player.sizeWhenLoading, "320x200");
+        EXPECT_EQ(player.sizes, std::vector<std::string>(3, row.drawn));
+        EXPECT_EQ(player.framesWithoutPresent, 1);
+        EXPECT_EQ(controller.GetPresentedFrameCount(), 2);
+        host.SetDelegate(nullptr);
+    }
+    SetScreenManager(previous);
+    ReleaseMainContextGLES();
 }
 
 TEST_F(KestrumAppControllerTest, TheEngineScreenAndTheViewsFollowTheDrawable)
