@@ -109,8 +109,11 @@ std::unique_ptr<SdlHost> SdlHost::Open(const char* title, int32_t width, int32_t
 {
     if (!ChooseVideoDriver(error))
         return nullptr;
-    // OpenGL ES through EGL, also on window systems whose native API is desktop OpenGL.
+    // OpenGL ES through EGL, also on window systems whose native API is desktop OpenGL; on X11
+    // without first loading GLX and making a throwaway context of it (about a tenth of a windowed
+    // start's CPU time).
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     // Frames reach the window through the window system's own image transfer: a renderer of
     // SDL's would make a context of its own current behind the engine's.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
