@@ -1,6 +1,7 @@
 #include "ScriptAPI/Events/ScriptEventBase.h"
 
 #include "Platform/Corvane/MemberLookup.h"
+#include "Platform/Corvane/RootedContainers.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/TypeNames.h"
 #include "ScriptAPI/Events/EventListenerList.h"
@@ -8,6 +9,7 @@
 #include "ScriptAPI/Objects/Object.h"
 #include "ScriptAPI/Serialization/SerializationAttributes.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,21 @@ std::vector<const corvane::Method*> EventMethodCandidates(const corvane::Class& 
     }
     return candidates;
 }
+
+// The assembly-qualified name of each event class, made once: every event of a load takes its name
+// at construction and again after its fields are read, and the text never changes. Strings are
+// immutable, so the events of one class share one. Events may be made on a loading thread.
+corvane::String* AssemblyQualifiedNameOf(const corvane::Class& klass)
+{
+    static std::mutex mutex;
+    static corvane::RootedUnorderedMap<const corvane::Class*, corvane::String*>& names =
+        *new corvane::RootedUnorderedMap<const corvane::Class*, corvane::String*>;
+    std::lock_guard<std::mutex> lock(mutex);
+    corvane::String*& name = names[&klass];
+    if (name == nullptr)
+        name = corvane::String::New(corvane::GetAssemblyQualifiedName(klass).c_str());
+    return name;
+}
 }
 
 void ScriptEventBase::Construct()
@@ -57,7 +74,7 @@ void ScriptEventBase::Construct()
 
 void ScriptEventBase::RenewEventTypeName()
 {
-    m_EventTypeName = corvane::String::New(corvane::GetAssemblyQualifiedName(GetClass()).c_str());
+    m_EventTypeName = AssemblyQualifiedNameOf(GetClass());
 }
 
 void ScriptEventBase::Invoke(corvane::Array<corvane::Object*>* args)

@@ -123,14 +123,12 @@ void WriteText(StreamedWriter& writer, const std::string& text)
 }
 
 template<class Reader>
-std::string ReadText(Reader& reader)
+void ReadText(Reader& reader, std::string& text)
 {
-    std::string text;
     reader.TransferStringInPlace([&](size_t count) {
         text.resize(count);
         return text.data();
     });
-    return text;
 }
 
 template<class Transfer>
@@ -143,9 +141,15 @@ void TransferStringField(const ScriptFieldCommand& record, ScriptTransferState& 
     }
     else
     {
-        const std::string text = ReadText(transfer);
+        // The bytes only pass through on their way into a script string: one buffer a thread serves
+        // every string field of a load (a long text's room is not kept).
+        constexpr size_t kKeptTextBytes = 64 * 1024;
+        thread_local std::string text;
+        ReadText(transfer, text);
         if (state.data.data != nullptr)
             FieldOf<ScriptingStringPtr>(record, state) = ScriptingStringNew(text.c_str());
+        if (text.capacity() > kKeptTextBytes)
+            std::string().swap(text);
     }
 }
 
@@ -260,7 +264,7 @@ void TransferStringElements(const ScriptFieldCommand& record, ScriptTransferStat
         native.elements.resize(ReadCount(transfer, 4));
         for (std::string& text : native.elements)
         {
-            text = ReadText(transfer);
+            ReadText(transfer, text);
             text.resize(strlen(text.c_str()));
         }
         ConvertNativeToScriptArray(native, *state.arrayHolder, record.description.elementClass);

@@ -16,6 +16,8 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -143,10 +145,37 @@ uint32_t CorvaneScriptCache::HashClassKey(const CoreString& key)
     return ComputeMurmurHash2A(key.data(), key.size(), kClassKeySeed);
 }
 
+namespace
+{
+struct ClassKey
+{
+    CoreString key;
+    uint32_t hash;
+};
+
+// The key and hash of each class, made once: every behaviour a load makes asks for its class's
+// cache, and a class (never freed) keeps its key for the process. Loading threads ask too.
+const ClassKey& ClassKeyOf(ScriptingClassPtr klass)
+{
+    static std::mutex mutex;
+    static std::unordered_map<ScriptingClassPtr, ClassKey>& keys = *new std::unordered_map<ScriptingClassPtr, ClassKey>;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = keys.find(klass);
+    if (found == keys.end())
+    {
+        CoreString key = CorvaneScriptCache::MakeClassKey(klass);
+        const uint32_t hash = CorvaneScriptCache::HashClassKey(key);
+        found = keys.emplace(klass, ClassKey{std::move(key), hash}).first;
+    }
+    return found->second;
+}
+}
+
 CorvaneScriptCache* CorvaneScriptCache::GetOrBuild(ScriptingClassPtr klass, Object* behaviour)
 {
-    const CoreString key = MakeClassKey(klass);
-    const uint32_t hash = HashClassKey(key);
+    const ClassKey& classKey = ClassKeyOf(klass);
+    const CoreString& key = classKey.key;
+    const uint32_t hash = classKey.hash;
     if (ScriptingManager* manager = ScriptingManagerExists())
     {
         if (CorvaneScriptCache* existing = manager->FindScriptCache(hash, key))
@@ -157,8 +186,9 @@ CorvaneScriptCache* CorvaneScriptCache::GetOrBuild(ScriptingClassPtr klass, Obje
 
 CorvaneScriptCache* CorvaneScriptCache::AcquireForClass(ScriptingClassPtr klass, Object* behaviour)
 {
-    const CoreString key = MakeClassKey(klass);
-    const uint32_t hash = HashClassKey(key);
+    const ClassKey& classKey = ClassKeyOf(klass);
+    const CoreString& key = classKey.key;
+    const uint32_t hash = classKey.hash;
     ScriptingManager* manager = ScriptingManagerExists();
     if (manager != nullptr)
     {

@@ -6,6 +6,7 @@
 
 #include <sparsehash/dense_hash_map>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -77,11 +78,15 @@ public:
         }
         m_Entries.resize_uninitialized(m_Entries.size() - 1);
     }
-    // Room for count more entries without growing step by step on the way.
+    // Room for count more entries without growing step by step on the way. The entries grow to at
+    // least twice their room: loads that each announce their own count (file after file before
+    // the main thread takes them over) would otherwise copy every entry so far at each file.
     void Reserve(size_t count)
     {
         m_Positions.resize(m_Positions.size() + count);
-        m_Entries.reserve(m_Entries.size() + count);
+        const size_t wanted = m_Entries.size() + count;
+        if (wanted > m_Entries.capacity())
+            m_Entries.reserve(std::max(wanted, m_Entries.capacity() * 2));
     }
     // Back to an empty table of 32 buckets with no entry storage: the library clears to its
     // smallest table, and room for 15 entries at half occupancy is the 32 buckets of a new one.

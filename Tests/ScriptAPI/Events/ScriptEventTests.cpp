@@ -1,5 +1,6 @@
 #include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/String.h"
+#include "Platform/Corvane/TypeNames.h"
 #include "ScriptAPI/Events/EventListenerList.h"
 #include "ScriptAPI/Events/ScriptEvent.h"
 #include "Tests/ScriptAPI/Events/EventTestListeners.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,40 @@ TEST_F(ScriptEventTest, AfterDeserializationStoredListenersAreBoundAgain)
     CallLog().clear();
     event->Invoke();
     EXPECT_EQ(CallLog(), (Strings{"1:private hello", "2:nothing"}));
+}
+
+TEST_F(ScriptEventTest, EachEventCarriesItsOwnClassNameAfterConstructionAndAfterLoading)
+{
+    const std::function<KestrumEngine::ScriptEventBase*()> makers[] = {
+        [] { return ScriptEvent<>::New(); },
+        [] { return ScriptEvent<int32_t>::New(); },
+        [] { return ScriptEvent<corvane::String*>::New(); },
+    };
+    const corvane::Field* nameField = corvane::ClassOf<KestrumEngine::ScriptEventBase>().FindField("m_EventTypeName");
+    ASSERT_NE(nameField, nullptr);
+    Strings names;
+    for (const auto& make : makers)
+    {
+        KestrumEngine::ScriptEventBase* event = make();
+        const std::string expected = corvane::GetAssemblyQualifiedName(event->GetClass());
+        names.push_back(event->GetEventTypeName()->ToUtf8());
+        EXPECT_EQ(names.back(), expected);
+        // Loaded data may carry any name: the event takes its own again once its fields are read.
+        *reinterpret_cast<corvane::String**>(reinterpret_cast<uint8_t*>(event) + nameField->offset) =
+            corvane::String::New("Stored.Elsewhere, Other");
+        event->OnAfterDeserialize();
+        EXPECT_EQ(event->GetEventTypeName()->ToUtf8(), expected);
+    }
+    EXPECT_EQ(names[0],
+              "KestrumEngine.Events.ScriptEvent, KestrumEngine, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    EXPECT_NE(names[1], names[0]);
+    EXPECT_NE(names[2], names[1]);
+
+    // The name outlives every event that held it: collected garbage and fresh strings do not touch it.
+    corvane::Collect();
+    for (int i = 0; i < 1000; ++i)
+        corvane::String::New("filler text of the collector's heap");
+    EXPECT_EQ(makers[1]()->GetEventTypeName()->ToUtf8(), names[1]);
 }
 
 TEST_F(ScriptEventTest, BindingErrorsComeOutOfTheRaiseAndKeepTheCallsDirty)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -110,6 +111,39 @@ TEST_F(BinaryStreamFieldCommandsTest, FieldsAreWrittenInTheStreamLayoutAndReadBa
     ASSERT_NE(read->numbers, nullptr) << "a null array reads back as an empty one";
     EXPECT_EQ(read->numbers->GetLength(), 0u);
     EXPECT_EQ(read->last, -1);
+}
+
+// String fields read one after another, longer and shorter than the one before, each whole and
+// nothing of another.
+TEST_F(BinaryStreamFieldCommandsTest, EachStringFieldReadsItsOwnTextWhateverCameBefore)
+{
+    const std::string longText(100 * 1024, 'k');
+    const struct
+    {
+        std::string text;
+        std::string missing;
+    } cases[] = {
+        {"abcdef", "xy"},
+        {"", "a longer text"},
+        {longText, "q"},
+        {"z", longText + "!"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.missing.substr(0, 16));
+        StreamFields* fields = NewFields();
+        fields->text = corvane::String::New(test.text.c_str());
+        fields->missing = corvane::String::New(test.missing.c_str());
+        ScriptFieldsOf<kTransferStreamedWriter> writing{fields};
+        const Bytes bytes = kestrum::test::WriteStreamed(writing);
+        StreamFields* read = NewFields();
+        ScriptFieldsOf<kTransferStreamedReader> reading{read};
+        EXPECT_EQ(kestrum::test::ReadStreamed<StreamedReader>(reading, bytes), bytes.size());
+        ASSERT_NE(read->text, nullptr);
+        ASSERT_NE(read->missing, nullptr);
+        EXPECT_EQ(read->text->ToUtf8(), test.text);
+        EXPECT_EQ(read->missing->ToUtf8(), test.missing);
+    }
 }
 
 TEST_F(BinaryStreamFieldCommandsTest, TheSwappedReaderReversesEveryWideValue)

@@ -127,6 +127,28 @@ TEST_F(ScriptCacheTest, KeysNameAssemblyNamespaceAndClass)
                  "ScriptingTests:BehaviourTests:RecordingScript");
 }
 
+TEST_F(ScriptCacheTest, EachClassAcquiresTheCacheOfItsOwnKeyEveryTime)
+{
+    const corvane::Class* classes[] = {&RecordingScript::CorvaneStaticClass(), &AssetScript::CorvaneStaticClass(),
+                                       &DerivedHidingEnable::CorvaneStaticClass(), nullptr};
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const corvane::Class* klass : classes)
+        {
+            CorvaneScriptCache* cache = CorvaneScriptCache::AcquireForClass(klass);
+            ASSERT_NE(cache, nullptr);
+            m_Held.push_back(cache);
+            EXPECT_EQ(cache->GetClass(), klass);
+            EXPECT_STREQ(cache->GetKey().c_str(), CorvaneScriptCache::MakeClassKey(klass).c_str());
+            EXPECT_EQ(cache->GetKeyHash(), CorvaneScriptCache::HashClassKey(cache->GetKey()));
+            EXPECT_EQ(CorvaneScriptCache::GetOrBuild(klass), cache);
+        }
+    }
+    // The second round found the first round's caches.
+    for (size_t i = 0; i < std::size(classes); ++i)
+        EXPECT_EQ(m_Held[i], m_Held[i + std::size(classes)]);
+}
+
 TEST_F(ScriptCacheTest, KindMessagesNameTheScript)
 {
     const struct
