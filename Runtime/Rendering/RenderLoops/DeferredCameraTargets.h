@@ -1,6 +1,6 @@
 #pragma once
 
-class RenderSurfaceBase;
+struct RenderSurfaceBase;
 class RenderTexture;
 struct RenderLoopContext;
 

@@ -18,9 +18,9 @@ class SolverPixelTexture : public GpuTexture, public GpuTextureUpdater
 {
 public:
     SolverPixelTexture(int32_t format, int32_t rowPitch, int32_t rows)
-        : m_Format(format),
-          m_RowPitch(rowPitch),
-          pixels(size_t(rowPitch) * size_t(rows), 0xCD)
+        : pixels(size_t(rowPitch) * size_t(rows), 0xCD),
+          m_Format(format),
+          m_RowPitch(rowPitch)
     {
     }
     void Release() override { KitDelete(this); }

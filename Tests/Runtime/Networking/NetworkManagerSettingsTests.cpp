@@ -58,7 +58,7 @@ protected:
     static Bytes StoredTable(int32_t debugLevel, float sendRate,
                              const std::vector<std::pair<AssetGUID, int32_t>>& entries)
     {
-        StoredNetworkSettings stored{debugLevel, sendRate};
+        StoredNetworkSettings stored{debugLevel, sendRate, {}};
         for (const auto& [guid, instanceID] : entries)
             stored.table.emplace(guid, PPtr<Kestrum::GameObject>(instanceID));
         return WriteStreamed(stored);
@@ -110,7 +110,7 @@ TEST_F(NetworkManagerSettingsTest, TheStreamedReaderReplacesTheTableAndTheConver
     EXPECT_EQ(WriteObject(*other), replacement);
     DeleteObjectImmediately(other);
 
-    StoredNetworkSettings older{3, 60.0f};
+    StoredNetworkSettings older{3, 60.0f, {}};
     older.withTable = false;
     ReadObjectConverting(*m_Manager, BuildTypeTree(older, "NetworkManager"), WriteStreamed(older));
     EXPECT_EQ(m_Manager->GetDebugLevel(), 3);
