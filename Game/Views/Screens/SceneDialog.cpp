@@ -7,6 +7,7 @@
 #include "Game/Model/Services/AssetCleanup.h"
 #include "Game/Model/Stats/ModalState.h"
 #include "Game/Views/Presentation/GameAudio.h"
+#include "Game/Views/Screens/BackKey.h"
 #include "Game/Views/Screens/BusyOverlay.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
@@ -288,7 +289,14 @@ bool SceneDialog::CanHandleBack()
 
 void SceneDialog::Update()
 {
-    if (CanHandleBack() && KestrumEngine::Input::GetKeyDownInt(kBackKey))
+    if (!KestrumEngine::Input::GetKeyDownInt(kBackKey))
+        return;
+    // The last opened dialog blocks what lies behind it: the screens beneath never hear the key,
+    // also when the dialog itself may not close now.
+    Dialogs* open = Opened();
+    if (open->get_Count() > 0 && open->get_Item(open->get_Count() - 1) == this)
+        BackKey::Take();
+    if (CanHandleBack())
         OnBackRequested();
 }
 
