@@ -289,13 +289,13 @@ bool SceneDialog::CanHandleBack()
 
 void SceneDialog::Update()
 {
-    if (!KestrumEngine::Input::GetKeyDownInt(kBackKey))
-        return;
     // The last opened dialog blocks what lies behind it: the screens beneath never hear the key,
     // also when the dialog itself may not close now.
     Dialogs* open = Opened();
-    if (open->get_Count() > 0 && open->get_Item(open->get_Count() - 1) == this)
-        BackKey::Take();
+    if (open->get_Count() == 0 || open->get_Item(open->get_Count() - 1) != this ||
+        !KestrumEngine::Input::GetKeyDownInt(kBackKey))
+        return;
+    BackKey::Take();
     if (CanHandleBack())
         OnBackRequested();
 }
