@@ -5,6 +5,7 @@
 #include "Game/Model/Creatures/Common/SessionClock.h"
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Views/Screens/BusyOverlay.h"
+#include "Game/Views/Screens/SceneDialog.h"
 #include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Services/Time.h"
 #include "WidgetKit/Screens/ScreenBase.h"
@@ -34,8 +35,9 @@ void BackKey::OnLateTick(float seconds)
     (void)seconds;
     if (!WentDown() || takenFrame == KestrumEngine::Time::get_frameCount() || BusyOverlay::IsBlocking())
         return;
-    // A widget-kit screen stands over the game's screens: what lies beneath it does not hear the key.
-    if (ScreenBase::get_TopScreen() != nullptr)
+    // An open scene dialog or widget-kit screen stands over the game's screens: what lies beneath
+    // it does not hear the key.
+    if (SceneDialog::AnyDialogOpen() || ScreenBase::get_TopScreen() != nullptr)
         return;
     ScreenLoader::HandleBack();
 }

@@ -7,8 +7,8 @@
 // The desktop's back key (Escape) for the game's screens. A dialog that answers the key itself
 // takes the frame's press, so nothing behind it hears it too; once every behaviour has updated, a
 // press that nobody took becomes the screen loader's back request, which the topmost screen
-// answers as its OnBack says. Nothing is asked while the busy overlay blocks the UI or a
-// widget-kit screen is open over the game's screens.
+// answers as its OnBack says. Nothing is asked while the busy overlay blocks the UI or a scene
+// dialog or widget-kit screen is open over the game's screens.
 class BackKey : public corvane::Object
 {
     CORVANE_CLASS(BackKey, corvane::Object)

@@ -289,15 +289,11 @@ bool SceneDialog::CanHandleBack()
 
 void SceneDialog::Update()
 {
-    // The last opened dialog blocks what lies behind it: the screens beneath never hear the key,
-    // also when the dialog itself may not close now.
-    Dialogs* open = Opened();
-    if (open->get_Count() == 0 || open->get_Item(open->get_Count() - 1) != this ||
-        !KestrumEngine::Input::GetKeyDownInt(kBackKey))
+    if (!CanHandleBack() || !KestrumEngine::Input::GetKeyDownInt(kBackKey))
         return;
+    // The dialog closes on the key: the screens beneath must not hear it too.
     BackKey::Take();
-    if (CanHandleBack())
-        OnBackRequested();
+    OnBackRequested();
 }
 
 void SceneDialog::SwitchOtherRoots(bool enable, bool withChildren)
