@@ -3,6 +3,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/Creatures/Common/SessionClock.h"
 #include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Screens/BackKey.h"
 #include "Game/Views/Screens/UiCameraHolder.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
@@ -118,6 +119,7 @@ void ScreenFixture::SetUp()
     GameFixture::SetUp();
     SetSceneBuildList(testList);
     SetSceneLoader(testLoader);
+    m_Input.emplace(kInputManagerSlot);
     ResetRegistry();
 }
 
@@ -136,6 +138,7 @@ void ScreenFixture::TearDown()
     }
     m_Hosts.clear();
     ResetRegistry();
+    m_Input.reset();
     GameFixture::TearDown();
 }
 
@@ -146,6 +149,7 @@ void ScreenFixture::ResetRegistry()
     ScreenLoader::openScreens = nullptr;
     ScreenLoader::subscribed = false;
     SessionClock::LateTicked = nullptr;
+    BackKey::listening = false;
     UiCameraHolder::instance = nullptr;
     NotingScreen::s_Notes.clear();
     TaggedArgs::s_Heard.clear();

@@ -4,9 +4,12 @@
 #include "Game/Views/Screens/SceneScreen.h"
 #include "Runtime/CoreServices/Threads/AsyncOperation.h"
 #include "Runtime/ObjectModel/Scenes/SceneManagerServices.h"
+#include "Runtime/Settings/Input/InputManager.h"
+#include "Tests/ScriptAPI/EngineManagerScope.h"
 #include "Tests/Support/GameFixture.h"
 #include "Tests/Support/SceneManagerTestSupport.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,7 +98,8 @@ private:
 };
 
 // The game's engine with the screen registry emptied before and after each test, and frames that
-// end with the game clock's late tick.
+// end with the game clock's late tick. An input manager answers the screens' back key (no key is
+// pressed unless a test sets one).
 class ScreenFixture : public GameFixture
 {
 protected:
@@ -118,6 +122,7 @@ protected:
 
     // Installed first, so a test's own build list or scene loader replaces them.
     NotedSceneLoads m_SceneLoads;
+    std::optional<EngineManagerScope<InputManager>> m_Input;
 
 private:
     std::vector<int32_t> m_Hosts;

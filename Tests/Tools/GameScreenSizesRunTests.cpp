@@ -1,6 +1,6 @@
 // The game at other window sizes: the canvases scale with the screen from 1024 x 768, so the
-// battle's heads-up display keeps its layout at 800 x 600, 1600 x 1000 and 320 x 240, and a tap
-// lands on the control drawn under it.
+// battle's heads-up display keeps its layout (its labels' words included) at 800 x 600, 1600 x 1000
+// and 320 x 240, and a tap lands on the control drawn under it.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
@@ -51,6 +51,11 @@ TEST(GameScreenSizesRunTest, TheBattleKeepsItsLayoutAtEverySizeAndTakesTapsWhere
         EXPECT_GT(gap[2], gap[0] + 40) << "sky blue between the panels: " << gap[0] << " " << gap[1] << " " << gap[2];
         EXPECT_TRUE(MatchesPlayerGolden(frame, std::string("battle-size-") + size.name + "-es3"));
     }
+    // The rotating stat's label keeps all its words on its line at 800 x 600: the end of "factor"
+    // lies right of where "Hero damage" ends, the word a wrapped line pushed out of the box.
+    RGBA8Image small;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/800x600.png", small));
+    EXPECT_GT(LightPixelsIn(small, 752, 174, 772, 194), 20) << "the label's last word is drawn";
     RGBA8Image heroes;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(folder.Path() + "/800x600-heroes.png", heroes));
     EXPECT_TRUE(MatchesPlayerGolden(heroes, "battle-size-800x600-heroes-es3")) << "the heroes panel opened";

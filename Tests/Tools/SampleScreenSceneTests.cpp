@@ -37,6 +37,9 @@
 // - the kit's pausing screen (Game/PausingScreenSample.json): opened under the name the settings
 //   give, it stops the game's time and shows a bar drawn over the part the settings' region names
 //   (60 %); its resume button and its close control close it and the time runs again.
+// The back key (Escape) is asked of the topmost screen: the game's screens close without their
+// action (no reset paid, zone details closed with false), and the kit's message dialog answers
+// its cancel button once and stays, as a press of that button would.
 
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
@@ -264,6 +267,50 @@ const Sample kSamples[] = {
      true,
      false},
 };
+
+const char kZoneDetailsClosedFalse[] = "ZoneDetailsProbe: closed with false";
+
+// A sample, the line its screen logs once it is up, and how often each line shows after the back key.
+struct BackKeyCase
+{
+    const char* description;
+    const char* shownLine;
+    LineCounts lines;
+};
+
+const BackKeyCase kBackKeyCases[] = {
+    {"Game/ResetOfferSample.json", "EndOfContentProbe: screen open", {{kEndOfContentClosed, 1}, {kResetPaid, 0}}},
+    {"Game/ResetScreenSample.json",
+     "ResetViewsProbe: screen open",
+     {{kResetViewClosedFalse, 1}, {kResetViewClosedTrue, 0}, {kResetViewPaid, 0}}},
+    {"Game/ZoneDetailsSample.json",
+     "ZoneDetailsProbe: screen open",
+     {{kZoneDetailsClosedFalse, 1}, {kZoneDetailsClosedTrue, 0}}},
+    {"Game/FriendsScreenSample.json", "FriendsScreenProbe: screen open", {{kFriendsClosed, 1}}},
+    {"Game/ChallengeScreenSample.json", "ChallengeScreenProbe: screen open", {{kChallengeClosed, 1}}},
+    {"Game/MessageDialogSample.json",
+     "MessageDialogProbe: dialog open",
+     {{kAnsweredStay, 1}, {kAnsweredLeave, 0}, {kDialogClosed, 0}}},
+};
+
+TEST(SampleScreenSceneTest, TheBackKeyIsAnsweredByTheTopmostScreenOnce)
+{
+    for (const BackKeyCase& c : kBackKeyCases)
+    {
+        SCOPED_TRACE(c.description);
+        TemporaryFolder folder;
+        const std::string data = BuildSample(folder, c.description);
+        const ProgramRun run = RunGame(
+            folder, data, "refresh 20\nkey-down 27\nrefresh 2\nkey-up 27\nrefresh 40\nterminate\n", kVerboseRun);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, c.shownLine), 1u) << run.output;
+        for (const auto& [line, count] : c.lines)
+            EXPECT_EQ(CountOccurrences(run.output, line), count) << line << "\n" << run.output;
+    }
+}
 
 TEST(SampleScreenSceneTest, EachScreenIsDrawnOnBothDeviceKinds)
 {

@@ -6,6 +6,7 @@
 #include "Game/Model/Presentation/LocalizedString.h"
 #include "Game/Model/Presentation/MessageDialogData.h"
 #include "Game/Views/Presentation/MessageDialogHost.h"
+#include "Game/Views/Screens/BackKey.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Input/Input.h"
@@ -213,6 +214,9 @@ void MessageDialog::Update()
 {
     if (currentData == nullptr || !KestrumEngine::Input::GetKeyDownInt(kEscapeKey))
         return;
+    // The dialog answers the key itself (or, without a cancel button, ignores it): its back
+    // request must not answer it a second time.
+    BackKey::Take();
     const int32_t cancel = currentData->get_EffectiveCancelIndex();
     if (cancel < 0 || createdButtons == nullptr || cancel >= createdButtons->get_Length())
         return;

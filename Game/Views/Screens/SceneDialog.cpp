@@ -7,6 +7,7 @@
 #include "Game/Model/Services/AssetCleanup.h"
 #include "Game/Model/Stats/ModalState.h"
 #include "Game/Views/Presentation/GameAudio.h"
+#include "Game/Views/Screens/BackKey.h"
 #include "Game/Views/Screens/BusyOverlay.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
@@ -288,8 +289,11 @@ bool SceneDialog::CanHandleBack()
 
 void SceneDialog::Update()
 {
-    if (CanHandleBack() && KestrumEngine::Input::GetKeyDownInt(kBackKey))
-        OnBackRequested();
+    if (!CanHandleBack() || !KestrumEngine::Input::GetKeyDownInt(kBackKey))
+        return;
+    // The dialog closes on the key: the screens beneath must not hear it too.
+    BackKey::Take();
+    OnBackRequested();
 }
 
 void SceneDialog::SwitchOtherRoots(bool enable, bool withChildren)

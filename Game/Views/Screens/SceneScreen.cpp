@@ -7,6 +7,7 @@
 #include "Game/Model/Screens/ScreenEntry.h"
 #include "Game/Model/Screens/ScreenLoader.h"
 #include "Game/Model/Services/AssetCleanup.h"
+#include "Game/Views/Screens/BackKey.h"
 #include "Game/Views/Screens/UiCameraHolder.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/Action.h"
@@ -102,6 +103,8 @@ bool SceneScreen::get_IsVisible()
 
 void SceneScreen::Start()
 {
+    // From the first screen on, the back key asks the topmost screen.
+    BackKey::EnsureListening();
     Register();
     SetupCanvasCamera();
     OnStart();

@@ -176,9 +176,15 @@ void HeroProgressPanel::Refresh()
     const int32_t level = hero->get_Level();
     ShowProgress(level, barStartLevel, barEndLevel, progressBar, progressText, nullptr, false);
     SetLevelText(level);
+    ShowNextBonus(hero);
+}
+
+void HeroProgressPanel::ShowNextBonus(HeroState* hero)
+{
     if (!Object::op_Implicit(nextBonusText))
         return;
-    if (barEndLevel < 1)
+    // Not the bar's end: a level-up onto a milestone keeps the bar on the segment it completed.
+    if (hero->get_NextMilestoneLevel() < 1)
     {
         nextBonusText->set_text(corvane::String::Empty());
         return;
@@ -318,6 +324,7 @@ void HeroProgressPanel::OnHeroLevelUp(HeroState* hero, int32_t levelsGained)
     UpdateMilestones(true);
     ShowProgress(hero->get_Level() - levelsGained, barStartLevel, barEndLevel, progressBar, progressText, nullptr,
                  false);
+    ShowNextBonus(hero);
 }
 
 void HeroProgressPanel::OnHeroChanged(HeroState* hero)
@@ -351,7 +358,7 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(GetLevel), CORVANE_METHOD(GetDamage), CORVANE_METHOD(GetViewKind), CORVANE_METHOD(set_Definition),
     CORVANE_METHOD(Refresh), CORVANE_METHOD(UpdateMilestones), CORVANE_METHOD(ShowProgress),
     CORVANE_METHOD(SetLevelText), CORVANE_METHOD(AnnounceMilestone), CORVANE_METHOD(AnimateBar),
-    CORVANE_METHOD(SnapBar), CORVANE_METHOD(RememberDamage), CORVANE_METHOD(ShowDamageGain),
-    CORVANE_METHOD(SpawnRewardEffect), CORVANE_METHOD(OnHeroUnlocked), CORVANE_METHOD(OnHeroLevelUp),
-    CORVANE_METHOD(OnHeroChanged), CORVANE_METHOD(OnSelectionChanged), CORVANE_METHOD(OnEnable),
-    CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update))
+    CORVANE_METHOD(SnapBar), CORVANE_METHOD(ShowNextBonus), CORVANE_METHOD(RememberDamage),
+    CORVANE_METHOD(ShowDamageGain), CORVANE_METHOD(SpawnRewardEffect), CORVANE_METHOD(OnHeroUnlocked),
+    CORVANE_METHOD(OnHeroLevelUp), CORVANE_METHOD(OnHeroChanged), CORVANE_METHOD(OnSelectionChanged),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update))

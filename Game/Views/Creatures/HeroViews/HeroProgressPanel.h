@@ -69,6 +69,9 @@ public:
     void ShowProgress(int32_t level, int32_t start, int32_t end, ProgressBar* bar, ::Text* label,
                       System::Action* onComplete, bool animate);
     void SetLevelText(int32_t level);
+    // The next milestone's bonus, or nothing past the last milestone; a level-up that reaches a
+    // milestone shows the one after it.
+    void ShowNextBonus(HeroState* hero);
     void AnnounceMilestone(int32_t level);
 
     // Animation events.

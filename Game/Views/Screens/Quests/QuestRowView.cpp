@@ -7,6 +7,7 @@
 #include "Game/Model/Creatures/Tasks/TaskBoardModel.h"
 #include "Game/Model/Creatures/Tasks/TaskEntry.h"
 #include "Game/Model/Creatures/Tasks/TaskTable.h"
+#include "Game/Views/Screens/DisabledPressToast.h"
 #include "Platform/Corvane/String.h"
 #include "Platform/Corvane/System/NumberParsing.h"
 #include "ScriptAPI/Animation/Animator.h"
@@ -69,6 +70,8 @@ void QuestRowView::Refresh()
         animator->SetBool(corvane::String::New(kCompleteBool), quest->get_IsComplete());
     if (KestrumEngine::Object::op_Implicit(claimButton))
         claimButton->set_interactable(quest->get_CanClaim());
+    if (KestrumEngine::Object::op_Implicit(claimReason))
+        claimReason->messageKey = corvane::String::New(quest->IsClaimed ? kClaimedReasonKey : kNotDoneReasonKey);
 }
 
 void QuestRowView::OnEnable()
@@ -121,8 +124,9 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(rewardText, corvane::kFieldPublic), CORVANE_FIELD(secondRewardText, corvane::kFieldPublic),
     CORVANE_FIELD(progressBar, corvane::kFieldPublic), CORVANE_FIELD(progressText, corvane::kFieldPublic),
     CORVANE_FIELD(icon, corvane::kFieldPublic), CORVANE_FIELD(marker, corvane::kFieldPublic),
-    CORVANE_FIELD(claimButton, corvane::kFieldPublic), CORVANE_FIELD(quest, corvane::kFieldPublic),
-    CORVANE_FIELD(slotIndex, corvane::kFieldPublic), CORVANE_FIELD(completedHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(claimedHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(RewardClaimed, corvane::kFieldPublic),
-    CORVANE_METHOD(SetSlot), CORVANE_METHOD(Refresh), CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable),
-    CORVANE_METHOD(OnQuestCompleted), CORVANE_METHOD(OnQuestClaimed), CORVANE_METHOD(OnClaimClicked))
+    CORVANE_FIELD(claimButton, corvane::kFieldPublic), CORVANE_FIELD(claimReason, corvane::kFieldPublic),
+    CORVANE_FIELD(quest, corvane::kFieldPublic), CORVANE_FIELD(slotIndex, corvane::kFieldPublic),
+    CORVANE_FIELD(completedHandler, corvane::kFieldPrivate), CORVANE_FIELD(claimedHandler, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(RewardClaimed, corvane::kFieldPublic), CORVANE_METHOD(SetSlot), CORVANE_METHOD(Refresh),
+    CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnQuestCompleted),
+    CORVANE_METHOD(OnQuestClaimed), CORVANE_METHOD(OnClaimClicked))

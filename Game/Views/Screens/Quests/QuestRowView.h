@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class DisabledPressToast;
 class QuestRowView;
 class RewardItem;
 class Selectable;
@@ -29,7 +30,9 @@ class QuestRowClaimedEvent : public System::MulticastDelegate
 };
 
 // One row of the quests screen: the quest in one slot of the quest log with its description,
-// reward, progress and the claim button, which can be pressed only once the quest is done.
+// reward, progress and the claim button, which can be pressed only once the quest is done; a press
+// on the disabled button tells why: the quest is not done yet, or it was claimed and its slot waits
+// for a new quest.
 class QuestRowView : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(QuestRowView, KestrumEngine::CorvaneBehaviour)
@@ -50,6 +53,8 @@ public:
 
     static constexpr char kCompletedTrigger[] = "completed";
     static constexpr char kCompleteBool[] = "complete";
+    static constexpr char kNotDoneReasonKey[] = "toast.quest_not_done";
+    static constexpr char kClaimedReasonKey[] = "toast.quest_claimed";
     static inline QuestRowClaimedEvent* RewardClaimed = nullptr;
 
     KestrumEngine::Animator* animator = nullptr;
@@ -63,6 +68,8 @@ public:
     KestrumEngine::Component* marker = nullptr;
     // Drawn disabled until the quest can be claimed.
     Selectable* claimButton = nullptr;
+    // The reason shown for a press on the disabled claim button.
+    DisabledPressToast* claimReason = nullptr;
     TaskEntry* quest = nullptr;
     int32_t slotIndex = 0;
 

@@ -60,6 +60,8 @@ protected:
     void SetUp() override
     {
         HeroViewFixture::SetUp();
+        // The screens read the back key once they start.
+        m_Input.emplace(kInputManagerSlot);
         ScreenRegistry::ResetRegistry();
         auto* table = Localization::Texts::New();
         table->Add(Str(HeroTierScreen::kMultiplierKey), Str("x{0}"));
@@ -82,11 +84,13 @@ protected:
         ActiveContent::instance = nullptr;
         Reward::Shown = nullptr;
         ScreenRegistry::ResetRegistry();
+        m_Input.reset();
         HeroViewFixture::TearDown();
     }
 
     // The screens' scenes count as built, so opening one starts a load.
     kestrum::test::NotedSceneLoads m_SceneLoads;
+    std::optional<kestrum::test::EngineManagerScope<InputManager>> m_Input;
     void Frame()
     {
         m_Loop->RunFrame();

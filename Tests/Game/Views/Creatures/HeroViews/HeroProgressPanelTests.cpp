@@ -170,6 +170,26 @@ TEST_F(HeroProgressPanelTest, ALevelUpOntoAMilestoneShowsTheCompletedSegmentFull
                   corvane::String::Format(Str("{0}"), corvane::Box(corvane::ClassOf<double>(), &bonus))->ToUtf8());
 }
 
+TEST_F(HeroProgressPanelTest, ALevelUpOntoAMilestoneShowsTheBonusOfTheMilestoneAfterIt)
+{
+    // Hero 0's upgrades: rows 0 and 1, so the first milestone is followed by the second's x1.5 and
+    // the second by none (x1).
+    m_Installed->SetBonus(1, 5, 0.5f);
+    m_Installed->SetHeroRow(0, 100.0, 1.25f, 10.0, 2.0, {0, 1});
+    Owned(0, 9);
+    HeroProgressPanel* panel = NewPanel(true);
+    m_Loop->RunFrame();
+    ASSERT_EQ(Shown(panel->nextBonusText), "next x1.5");
+    m_Progress->get_Heroes()->LevelUp(m_Heroes[0]);
+    m_Loop->RunFrame();
+    HeroState* hero = m_Progress->get_Heroes()->GetHero(m_Heroes[0]->id);
+    ASSERT_EQ(hero->get_MilestonesReached(), 1);
+    EXPECT_EQ(Shown(panel->nextBonusText), "next x1") << "the milestone reached is no longer the next one";
+    m_Progress->get_Heroes()->LevelUp(m_Heroes[0]);
+    m_Loop->RunFrame();
+    EXPECT_EQ(Shown(panel->nextBonusText), "next x1") << "unchanged between milestones";
+}
+
 TEST_F(HeroProgressPanelTest, WithoutAnAnimatorALevelUpMovesTheBarOnTheNextFrameAndAnnouncesTheMilestone)
 {
     m_Installed->SetBonus(1, 5, 0.5f);

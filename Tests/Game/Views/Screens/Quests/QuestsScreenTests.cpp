@@ -11,6 +11,7 @@
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Views/Presentation/ParticleAttractor.h"
 #include "Game/Views/Scenes/Views/AttachToAnchor.h"
+#include "Game/Views/Screens/DisabledPressToast.h"
 #include "Game/Views/Screens/Quests/QuestRowView.h"
 #include "Game/Views/Screens/Quests/QuestSlotView.h"
 #include "Game/Views/Screens/Quests/QuestsScreen.h"
@@ -139,6 +140,8 @@ protected:
         row->secondRewardText = texts[1];
         row->progressText = texts[2];
         row->claimButton = Child<Button>(host, "Claim");
+        row->claimReason = row->claimButton->get_gameObject()->AddComponent<DisabledPressToast>();
+        row->claimReason->control = row->claimButton;
         return row;
     }
     template<class T>
@@ -257,6 +260,21 @@ TEST_F(QuestsScreenTest, AClaimButtonCanBePressedOnlyOnceItsQuestIsDoneAndNotCla
     ASSERT_NE(claimed->get_Quest(), nullptr);
     EXPECT_EQ(claimed->claimButton->get_interactable(), claimed->get_Quest()->get_CanClaim())
         << "after the claim the row's button follows the quest it shows";
+}
+
+TEST_F(QuestsScreenTest, APressOnADisabledClaimTellsWhetherTheQuestIsNotDoneOrClaimedAlready)
+{
+    m_Host->SetActive(true);
+    auto reason = [](QuestRowView* row) { return row->claimReason->messageKey->ToUtf8(); };
+    EXPECT_EQ(reason(RowOf(0)), QuestRowView::kNotDoneReasonKey) << "stage 5 is not reached yet";
+    m_Progress->get_StageProgress()->highestStage = 6;
+    RowOf(0)->get_Quest()->CheckCompleted();
+    QuestRowView* claimed = RowOf(0);
+    claimed->OnClaimClicked();
+    ASSERT_TRUE(claimed->get_Quest()->IsClaimed);
+    EXPECT_FALSE(claimed->claimButton->get_interactable());
+    EXPECT_EQ(reason(claimed), QuestRowView::kClaimedReasonKey) << "a claimed quest is done: its slot waits";
+    EXPECT_EQ(reason(RowOf(2)), QuestRowView::kNotDoneReasonKey) << "the other rows keep theirs";
 }
 
 TEST_F(QuestsScreenTest, ASlotShowsItsQuestsIconCountsEveryStepAndReplaysItsEffectOnlyWhenItsQuestCompletes)
