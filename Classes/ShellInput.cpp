@@ -22,6 +22,16 @@ bool OfferLineEnd(int32_t key, bool down)
 {
     return (key == kReturnKey || key == kKeypadEnterKey) && down && KeyboardInjectText("\n");
 }
+
+// A key of the host's keyboard, scripted or the window's: a line end for the focused input, or the
+// game's key.
+void DeliverKey(int32_t key, bool down)
+{
+    if (OfferLineEnd(key, down))
+        return;
+    if (InputManager* input = GetInputManagerIfAny())
+        input->SetKeyState(key, down);
+}
 }
 
 ShellInput::ShellInput(shell::HeadlessHost& host)
@@ -33,12 +43,7 @@ ShellInput::ShellInput(shell::HeadlessHost& host)
     SetTouchMainView(&m_MainView);
     ReceiveTouchesFrom(m_Touches);
     SetFrameInputStep(&ShellUpdateInput);
-    host.SetKeySink([](int32_t key, bool down) {
-        if (OfferLineEnd(key, down))
-            return;
-        if (InputManager* input = GetInputManagerIfAny())
-            input->SetKeyState(key, down);
-    });
+    host.SetKeySink(&DeliverKey);
     // Text typed on the host's keyboard goes to the on-screen keyboard's input, if one is open.
     host.SetTextSink([](const std::string& text) { KeyboardInjectText(text.c_str()); });
 
@@ -57,11 +62,13 @@ ShellInput::ShellInput(shell::HeadlessHost& host)
             KeyboardInjectText(event.text.text);
             return;
         }
-        if (event.type == SDL_KEYDOWN)
+        // A held key's repeats are not new presses.
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
         {
-            const SDL_Keycode key = event.key.keysym.sym;
-            if (OfferLineEnd(key == SDLK_RETURN ? kReturnKey : key == SDLK_KP_ENTER ? kKeypadEnterKey : 0, true))
-                return;
+            if (event.key.repeat == 0)
+                if (const int32_t key = shell::EngineKeyCode(event.key.keysym.sym); key != 0)
+                    DeliverKey(key, event.type == SDL_KEYDOWN);
+            return;
         }
         // The fallback view follows the window's size in points; the window may have been resized.
         int width = 0, height = 0;

@@ -9,6 +9,11 @@
 
 namespace shell
 {
+// The engine's code of an SDL key: the keys of the ASCII range (Escape, Return, letters, digits,
+// punctuation) keep their codes, the arrows, the editing and the modifier keys take the engine's;
+// 0 for a key the engine has no code for.
+int32_t EngineKeyCode(SDL_Keycode key);
+
 class GameController;
 class GameControllerFramework;
 class MotionHardware;

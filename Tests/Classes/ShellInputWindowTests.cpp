@@ -49,12 +49,13 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 
-    void PushKey(SDL_Keycode key)
+    void PushKey(SDL_Keycode key, bool down = true, bool repeat = false)
     {
         SDL_Event event{};
-        event.type = SDL_KEYDOWN;
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.windowID = SDL_GetWindowID(m_Host->GetWindow());
-        event.key.state = SDL_PRESSED;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.sym = key;
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
@@ -158,6 +159,48 @@ TEST_F(ShellInputWindowTest, ReturnAndKeypadEnterEndTheFieldAndBreakTheLineOfThe
     m_Host->RunInjected();
     EXPECT_TRUE(Input().GetKey(13));
     EXPECT_TRUE(Input().GetKey(271));
+}
+
+TEST_F(ShellInputWindowTest, TheWindowsKeysAreTheGamesKeysHeldUntilReleased)
+{
+    ShellInput input(*m_Host);
+    struct Row
+    {
+        const char* name;
+        SDL_Keycode windowKey;
+        int32_t gameKey;
+    };
+    const Row rows[] = {
+        {"Escape, the back key", SDLK_ESCAPE, 27},
+        {"a letter", SDLK_q, 'q'},
+        {"Space", SDLK_SPACE, 32},
+        {"an arrow", SDLK_LEFT, 276},
+        {"a keypad digit", SDLK_KP_7, 263},
+        {"a function key", SDLK_F2, 283},
+        {"a modifier", SDLK_LSHIFT, 304},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        PushKey(row.windowKey);
+        m_Host->PumpEvents();
+        EXPECT_TRUE(Input().GetKeyDown(row.gameKey));
+        Frame();
+        EXPECT_TRUE(Input().GetKey(row.gameKey)) << "held into the next frame";
+        PushKey(row.windowKey, false);
+        m_Host->PumpEvents();
+        Frame();
+        EXPECT_FALSE(Input().GetKey(row.gameKey));
+        // A repeat is the system's, sent while a key is held: no press of its own.
+        PushKey(row.windowKey, true, true);
+        m_Host->PumpEvents();
+        EXPECT_FALSE(Input().GetKey(row.gameKey));
+    }
+    // A key the engine has no code for reaches no key.
+    PushKey(SDLK_AUDIOPLAY);
+    m_Host->PumpEvents();
+    for (int32_t key = 1; key < 330; ++key)
+        EXPECT_FALSE(Input().GetKey(key)) << key;
 }
 
 TEST_F(ShellInputWindowTest, AClickOnTheToolbarsDoneOrCancelEndsInputAndNeverReachesTheGame)

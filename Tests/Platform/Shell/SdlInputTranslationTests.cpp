@@ -195,3 +195,39 @@ TEST(SdlInputTranslationDevices, ControllerAndSensorSupportLastAsLongAsTheTransl
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR), 0u);
 }
 }
+
+TEST(SdlKeyCodesTest, EachWindowKeyHasTheEnginesCodeOrNone)
+{
+    const std::pair<SDL_Keycode, int32_t> rows[] = {
+        {SDLK_ESCAPE, 27},
+        {SDLK_RETURN, 13},
+        {SDLK_BACKSPACE, 8},
+        {SDLK_TAB, 9},
+        {SDLK_SPACE, 32},
+        {SDLK_a, 97},
+        {SDLK_z, 122},
+        {SDLK_0, 48},
+        {SDLK_DELETE, 127},
+        {SDLK_KP_0, 256},
+        {SDLK_KP_1, 257},
+        {SDLK_KP_9, 265},
+        {SDLK_KP_PERIOD, 266},
+        {SDLK_KP_ENTER, 271},
+        {SDLK_KP_EQUALS, 272},
+        {SDLK_UP, 273},
+        {SDLK_LEFT, 276},
+        {SDLK_PAGEDOWN, 281},
+        {SDLK_F1, 282},
+        {SDLK_F12, 293},
+        {SDLK_F13, 294},
+        {SDLK_F15, 296},
+        {SDLK_NUMLOCKCLEAR, 300},
+        {SDLK_LSHIFT, 304},
+        {SDLK_LALT, 308},
+        {SDLK_UNKNOWN, 0},
+        {SDLK_AUDIOPLAY, 0},
+        {SDLK_F16, 0},
+    };
+    for (const auto& [key, engine] : rows)
+        EXPECT_EQ(shell::EngineKeyCode(key), engine) << SDL_GetKeyName(key);
+}
