@@ -122,6 +122,9 @@ private:
     std::vector<float> m_Captured;
 };
 
+// The driver name of the system's default output, which SDL opens without a device name.
+constexpr char kSdlDefaultDevice[] = "Default output device";
+
 // An SDL audio device; SDL's audio thread pulls the blocks.
 class SdlOutput : public Output
 {
@@ -139,7 +142,7 @@ public:
         want.callback = Pull;
         want.userdata = this;
         SDL_AudioSpec have{};
-        m_Device = SDL_OpenAudioDevice(m_Name.c_str(), 0, &want, &have, 0);
+        m_Device = SDL_OpenAudioDevice(m_Name == kSdlDefaultDevice ? nullptr : m_Name.c_str(), 0, &want, &have, 0);
         if (m_Device == 0)
             return kErrOutputInit;
         SDL_PauseAudioDevice(m_Device, 0);
@@ -181,26 +184,29 @@ std::vector<Test::Driver> CurrentDrivers()
     if (g_ScriptedDrivers)
         return g_Drivers;
     std::vector<Test::Driver> drivers;
+    const auto addSdlDevice = [&drivers](const char* name) {
+        Test::Driver device;
+        device.name = name;
+        device.guid = GuidOfName(device.name);
+        device.kind = Test::DriverKind::kSdl;
+        drivers.push_back(device);
+    };
+    // SDL's devices are offered once the host has started SDL's audio (a windowed player), the
+    // system's default output first: driver 0 is the one a system plays through unless told
+    // otherwise.
+    if (SDL_WasInit(SDL_INIT_AUDIO))
+    {
+        const int count = SDL_GetNumAudioDevices(0);
+        if (count > 0)
+            addSdlDevice(kSdlDefaultDevice);
+        for (int i = 0; i < count; ++i)
+            if (const char* name = SDL_GetAudioDeviceName(i, 0))
+                addSdlDevice(name);
+    }
     Test::Driver null;
     null.name = "null";
     null.guid = GuidOfName(null.name);
     drivers.push_back(null);
-    // SDL's devices are offered once the host has started SDL's audio (a windowed player).
-    if (SDL_WasInit(SDL_INIT_AUDIO))
-    {
-        const int count = SDL_GetNumAudioDevices(0);
-        for (int i = 0; i < count; ++i)
-        {
-            const char* name = SDL_GetAudioDeviceName(i, 0);
-            if (!name)
-                continue;
-            Test::Driver device;
-            device.name = name;
-            device.guid = GuidOfName(device.name);
-            device.kind = Test::DriverKind::kSdl;
-            drivers.push_back(device);
-        }
-    }
     return drivers;
 }
 

@@ -147,10 +147,25 @@ SdlHost::SdlHost(SDL_Window* window) : m_Window(window) {}
 
 SdlHost::~SdlHost()
 {
+    if (m_AudioStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (m_Context != nullptr)
         SDL_GL_DeleteContext(m_Context);
     SDL_DestroyWindow(m_Window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::StartAudio(std::string& error)
+{
+    if (m_AudioStarted)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    m_AudioStarted = true;
+    return true;
 }
 
 bool SdlHost::CreateGLESContext(int32_t majorVersion)

@@ -53,6 +53,11 @@ public:
     // window cannot show the frame.
     static bool PresentInWindow(uint32_t framebuffer, int32_t width, int32_t height, std::string& error);
 
+    // Starts SDL's audio, so that the window's player plays through the system's sound device
+    // instead of the silent output. False, with SDL's reason in error, when no audio driver starts;
+    // the subsystem stops with the window.
+    bool StartAudio(std::string& error);
+
     SDL_Window* GetWindow() const { return m_Window; }
     bool IsActive() const { return m_Active; }
     bool IsInBackground() const { return m_InBackground; }
@@ -80,6 +85,7 @@ private:
     // rows in the frame's read order; kept from frame to frame so that a present allocates nothing.
     std::vector<uint8_t> m_FramePixels;
     bool m_Active = false;
+    bool m_AudioStarted = false;
     bool m_InBackground = false;
 };
 }

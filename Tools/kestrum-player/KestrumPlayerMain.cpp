@@ -267,7 +267,11 @@ std::unique_ptr<shell::HeadlessHost> MakeHost(bool windowed)
         std::string error;
         if (std::unique_ptr<shell::SdlHost> window =
                 shell::SdlHost::Open("Kestrum", kWindowWidth, kWindowHeight, error))
+        {
+            if (!window->StartAudio(error))
+                std::fprintf(stderr, "kestrum-player: no sound device (%s); playing silently\n", error.c_str());
             return window;
+        }
         std::fprintf(stderr, "kestrum-player: no window (%s); running headless\n", error.c_str());
     }
     return std::make_unique<shell::HeadlessHost>();

@@ -1,5 +1,6 @@
 #include "Tests/Support/AudioKitTestSupport.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -243,6 +244,35 @@ akit::Result HostSeek(void* handle, unsigned int position, void*)
 {
     return std::fseek(static_cast<FILE*>(handle), long(position), SEEK_SET) == 0 ? akit::kOk : akit::kErrFileBad;
 }
+}
+
+TEST(AudioKitDriverTests, OnceTheHostStartsSdlAudioTheSystemsDefaultDeviceIsDriverZeroAndPlays)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    akit::System* system = nullptr;
+    ASSERT_EQ(akit::System_Create(&system), akit::kOk);
+    int count = 0;
+    ASSERT_EQ(system->getNumDrivers(&count), akit::kOk);
+    ASSERT_GE(count, 2);
+    char name[64];
+    akit::Guid guid{};
+    ASSERT_EQ(system->getDriverInfo(0, name, sizeof(name), &guid), akit::kOk);
+    EXPECT_STREQ(name, "Default output device");
+    ASSERT_EQ(system->getDriverInfo(count - 1, name, sizeof(name), &guid), akit::kOk);
+    EXPECT_STREQ(name, "null") << "the silent output stays offered, last";
+    // SDL's audio thread pulls the mix from the default device.
+    ASSERT_EQ(system->init(32, 0, nullptr), akit::kOk);
+    unsigned int high = 0, low = 0;
+    for (int i = 0; i < 200 && low == 0; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        system->getDSPClock(&high, &low);
+    }
+    EXPECT_GT(low, 0u);
+    system->release();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(AudioKitHostCallbackTests, MemoryAndFilesGoThroughTheHostWithTypeBits)

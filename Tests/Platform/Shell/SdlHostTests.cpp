@@ -120,6 +120,29 @@ TEST_F(SdlHostTest, OtherEventsReachTheInputHandlerOnly)
     EXPECT_EQ(received.size(), 2u);
 }
 
+TEST_F(SdlHostTest, StartsAudioOnceForTheSystemsDeviceAndStopsItWithTheWindow)
+{
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    std::string error;
+    ASSERT_TRUE(m_Host->StartAudio(error)) << error;
+    EXPECT_TRUE(m_Host->StartAudio(error)) << "a second start is the first";
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_GE(SDL_GetNumAudioDevices(0), 1);
+    m_Host.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    // Without an audio driver the window stays, silent, with SDL's reason.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    m_Host = shell::SdlHost::Open("test", 320, 200, error);
+    ASSERT_NE(m_Host, nullptr) << error;
+    error.clear();
+    EXPECT_FALSE(m_Host->StartAudio(error));
+    EXPECT_FALSE(error.empty());
+    m_Host.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 TEST_F(SdlHostTest, RunsLaunchRefreshesAndTermination)
 {
     int calls = 0;
