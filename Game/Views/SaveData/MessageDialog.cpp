@@ -6,10 +6,8 @@
 #include "Game/Model/Presentation/LocalizedString.h"
 #include "Game/Model/Presentation/MessageDialogData.h"
 #include "Game/Views/Presentation/MessageDialogHost.h"
-#include "Game/Views/Screens/BackKey.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/String.h"
-#include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Math/Vector3.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -212,7 +210,7 @@ void MessageDialog::OnButtonPressed(GameObject* pressed)
 
 void MessageDialog::Update()
 {
-    if (currentData == nullptr || !KestrumEngine::Input::GetKeyDownInt(kEscapeKey))
+    if (currentData == nullptr || !BackKey::WentDown())
         return;
     // The dialog answers the key itself (or, without a cancel button, ignores it): its back
     // request must not answer it a second time.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Views/Screens/BackKey.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/Delegate.h"
 #include "Platform/Corvane/System/GenericList.h"
@@ -89,7 +90,7 @@ public:
     // Escape presses the cancel button when the data names one.
     void Update();
 
-    static constexpr int32_t kEscapeKey = 27;
+    static constexpr int32_t kEscapeKey = BackKey::kKeyCode;
     static constexpr char kResultMessage[] = "OnMessageDialogResult";
 
     KitButton* buttonPrefab = nullptr;

@@ -7,12 +7,10 @@
 #include "Game/Model/Services/AssetCleanup.h"
 #include "Game/Model/Stats/ModalState.h"
 #include "Game/Views/Presentation/GameAudio.h"
-#include "Game/Views/Screens/BackKey.h"
 #include "Game/Views/Screens/BusyOverlay.h"
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Coroutines/YieldInstructions.h"
 #include "ScriptAPI/Generics/ObjectUtilities.h"
-#include "ScriptAPI/Input/Input.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
@@ -289,7 +287,7 @@ bool SceneDialog::CanHandleBack()
 
 void SceneDialog::Update()
 {
-    if (!CanHandleBack() || !KestrumEngine::Input::GetKeyDownInt(kBackKey))
+    if (!CanHandleBack() || !BackKey::WentDown())
         return;
     // The dialog closes on the key: the screens beneath must not hear it too.
     BackKey::Take();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Views/Screens/BackKey.h"
 #include "Platform/Corvane/IteratorBlock.h"
 #include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/GenericDictionary.h"
@@ -50,7 +51,7 @@ public:
     using Requests = System::Collections::Generic::List<DialogOpenRequest*>;
     using Tags = System::Collections::Generic::List<corvane::String*>;
 
-    static constexpr int32_t kBackKey = 27;
+    static constexpr int32_t kBackKey = BackKey::kKeyCode;
     static constexpr int32_t kBusyKind = 0;
 
     // Logs, queues the request for the dialog that comes up next and loads its scene on top.

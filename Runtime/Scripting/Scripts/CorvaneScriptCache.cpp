@@ -173,9 +173,7 @@ const ClassKey& ClassKeyOf(ScriptingClassPtr klass)
 
 CorvaneScriptCache* CorvaneScriptCache::GetOrBuild(ScriptingClassPtr klass, Object* behaviour)
 {
-    const ClassKey& classKey = ClassKeyOf(klass);
-    const CoreString& key = classKey.key;
-    const uint32_t hash = classKey.hash;
+    const auto& [key, hash] = ClassKeyOf(klass);
     if (ScriptingManager* manager = ScriptingManagerExists())
     {
         if (CorvaneScriptCache* existing = manager->FindScriptCache(hash, key))
@@ -186,9 +184,7 @@ CorvaneScriptCache* CorvaneScriptCache::GetOrBuild(ScriptingClassPtr klass, Obje
 
 CorvaneScriptCache* CorvaneScriptCache::AcquireForClass(ScriptingClassPtr klass, Object* behaviour)
 {
-    const ClassKey& classKey = ClassKeyOf(klass);
-    const CoreString& key = classKey.key;
-    const uint32_t hash = classKey.hash;
+    const auto& [key, hash] = ClassKeyOf(klass);
     ScriptingManager* manager = ScriptingManagerExists();
     if (manager != nullptr)
     {
