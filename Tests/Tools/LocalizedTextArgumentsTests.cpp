@@ -285,14 +285,13 @@ TEST_F(LocalizedTextArgumentsTest, EveryStatAnItemOrASigilImprovesIsNamedByTheTe
     Localization::set_Language(corvane::String::New("English"));
     rapidjson::Document data;
     std::string error;
-    ASSERT_TRUE(ParseDescriptionJson(
-        kestrum::test::ReadWholeFile(
-            (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameData" / "GameData.json").string()),
-        data, error))
+    ASSERT_TRUE(
+        ParseDescriptionJson(kestrum::test::ReadWholeFile(
+                                 (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameData" / "GameData.json").string()),
+                             data, error))
         << error;
-    const std::map<int, std::string> kStatNames = {{1, "tap damage"},      {2, "hero damage"},
-                                                   {3, "critical chance"}, {4, "more coins"},
-                                                   {5, "upgrade cost"},    {6, "boss damage"}};
+    const std::map<int, std::string> kStatNames = {{1, "tap damage"}, {2, "hero damage"},  {3, "critical chance"},
+                                                   {4, "more coins"}, {5, "upgrade cost"}, {6, "boss damage"}};
     std::set<int> stats;
     for (const rapidjson::Value& item : data["itemDefinitionTable"]["definitions"].GetArray())
         stats.insert(item["statId"].GetInt());
