@@ -295,18 +295,15 @@ TEST(BattleSceneTest, DamageLabelsRisingIntoTheHudPassBehindItsControls)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    const std::string path = folder.Path() + "/labels-under-the-hud.png";
     std::string taps;
     for (int tap = 0; tap < 4; ++tap)
         taps += "touch-down 1 920 180\nrefresh 2\ntouch-up 1 920 180\nrefresh 2\n";
-    const ProgramRun run = RunGame(folder, data, ToTheStage() + taps + "refresh 10\n",
-                                   "-frames 250 -screenshot '" + path + "'" + kFixedClock);
+    RGBA8Image frame;
+    const ProgramRun run = RunForFrame(folder, data, ToTheStage() + taps + "refresh 10\n", 250, kDeviceKinds[0],
+                                       "labels-under-the-hud", frame);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
-    RGBA8Image frame;
-    ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
-    ASSERT_EQ(frame.width, 1024);
+    ASSERT_EQ(frame.width, 1024) << run.output;
     EXPECT_GT(LabelPixelsIn(frame, 860, 140, 980, 215), 30) << "the labels below the heroes button";
     EXPECT_EQ(LabelPixelsIn(frame, 846, 92, 994, 138), 0) << "none over the heroes button";
 }
