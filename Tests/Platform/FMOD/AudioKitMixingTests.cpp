@@ -64,6 +64,48 @@ TEST(AudioKitMixingTests, SineThroughGroupAtHalfVolumeHasHalfTheRms)
     EXPECT_EQ(sound->release(), akit::kOk);
 }
 
+// The kit leaves the level to its callers: channels sounding together add up at their volumes times
+// their group's, with no limiter or clamp of its own, so the mix of a loud moment is what the volumes
+// the host sets make it.
+TEST(AudioKitMixingTests, OverlappingChannelsAddUpAtTheirVolumesAndTheirGroups)
+{
+    const struct
+    {
+        int channels;
+        float channelVolume;
+        float groupVolume;
+        float level;
+    } cases[] = {
+        {1, 1.0f, 1.0f, 0.25f}, {4, 0.5f, 1.0f, 0.5f}, {8, 1.0f, 0.25f, 0.5f},
+        {6, 1.0f, 1.0f, 1.5f},  {6, 0.0f, 1.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.channelVolume << " in a group at "
+                                        << c.groupVolume);
+        AudioKitFixture kit;
+        const std::string path = kit.PathOf("level.wav");
+        ASSERT_TRUE(kestrum::test::WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, kRate,
+                                                  std::vector<float>(4096, 0.25f)));
+        akit::ChannelGroup* group = nullptr;
+        ASSERT_EQ(kit.System()->createChannelGroup("effects", &group), akit::kOk);
+        ASSERT_EQ(group->setVolume(c.groupVolume), akit::kOk);
+        akit::Sound* sound = Open(kit.System(), path, akit::kCreateSample | akit::kLoopNormal);
+        for (int i = 0; i < c.channels; ++i)
+        {
+            akit::Channel* channel = Play(kit.System(), sound, group);
+            ASSERT_NE(channel, nullptr);
+            ASSERT_EQ(channel->setVolume(c.channelVolume), akit::kOk);
+        }
+        const std::vector<float> out = kit.Advance(1024);
+        ASSERT_EQ(out.size(), size_t(1024) * 2);
+        const auto [lowest, highest] = std::minmax_element(out.begin(), out.end());
+        EXPECT_FLOAT_EQ(*lowest, c.level) << "every frame of both speakers";
+        EXPECT_FLOAT_EQ(*highest, c.level);
+        EXPECT_EQ(sound->release(), akit::kOk);
+    }
+}
+
 TEST(AudioKitMixingTests, StreamAndSampleOfOneFileGiveEqualFrames)
 {
     AudioKitFixture kit;
