@@ -204,6 +204,13 @@ void GeometryJobTable::ScheduleWithDependency(GfxDevice& device, GfxJobFunction 
     Record& owner = RecordFor(requests[0].jobId);
     KS_FREE(owner.arguments, MemoryLabel::TempJobAlloc);
     owner.arguments = arguments;
+    // Every caller waits for its chunk at once: a lone job gains nothing on a worker and would cost
+    // a worker's wake-up and this thread's sleep, so it runs here and its fence stays clear.
+    if (count == 1)
+    {
+        RunGeometryJob(&arguments[0]);
+        return;
+    }
     ScheduleDifferentJobsConcurrent(owner.fence, jobs.data(), count);
 }
 

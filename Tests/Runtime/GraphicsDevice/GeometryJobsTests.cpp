@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace kestrum::test;
@@ -220,4 +221,44 @@ TEST_F(GeometryJobsTest, ChunkJobsWithoutAChunkDoNotRun)
     m_Device.ScheduleGfxJobsWithDependency(&CountingJob, requests, 2, kPrimitiveQuads, nullptr);
     m_Device.WaitForGfxJob(second);
     EXPECT_EQ(gChunkJobRuns, 2);
+}
+
+namespace
+{
+std::thread::id gChunkJobThread;
+void RecordingThreadJob(GfxJobOutput* output, const void* data)
+{
+    gChunkJobThread = std::this_thread::get_id();
+    FillJob(output, data);
+}
+}
+
+// Its caller waits at once, so a lone job runs on the scheduling thread; the wait still releases
+// the chunk it was given.
+TEST_F(GeometryJobsTest, ALoneChunkJobIsWrittenBeforeItsWaitAndItsChunkReleasedByIt)
+{
+    m_Device.SetDynamicVBOConfiguration(GenericDynamicVBO::kSharedBuffers, 0, 0);
+    GfxJobOutput output;
+    GfxChunkJobRequest request;
+    request.jobId = m_Device.AllocateGfxJobId();
+    request.output = &output;
+    request.vertexStride = 8;
+    request.vertexCount = 3;
+    request.indexCount = 3;
+    request.jobData[0] = 0x5a;
+    request.jobData[1] = 8;
+    gChunkJobThread = std::thread::id();
+    DynamicVBOChunkHandle chunk;
+    m_Device.ScheduleGfxJobsWithDependency(&RecordingThreadJob, &request, 1, kPrimitiveTriangles, &chunk);
+    EXPECT_EQ(gChunkJobThread, std::this_thread::get_id());
+    ASSERT_NE(output.vertexPointer, nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(output.vertexPointer)[23], 0x5a);
+    EXPECT_TRUE(IsDynamicVBOChunkValid(*m_Device.GetDynamicVBO(), m_Device.GetGeometryJobs().GetSharedChunk()))
+        << "held until the wait";
+    m_Device.WaitForGfxJob(request.jobId);
+    EXPECT_FALSE(IsDynamicVBOChunkValid(*m_Device.GetDynamicVBO(), m_Device.GetGeometryJobs().GetSharedChunk()));
+    const DynamicVBOChunkDesc* desc = m_Device.GetDynamicVBO()->GetChunkDesc(chunk, false);
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->vertexCount, 3u);
+    EXPECT_EQ(desc->indexCount, 3u);
 }
