@@ -225,40 +225,60 @@ TEST_F(GeometryJobsTest, ChunkJobsWithoutAChunkDoNotRun)
 
 namespace
 {
-std::thread::id gChunkJobThread;
-void RecordingThreadJob(GfxJobOutput* output, const void* data)
+std::thread::id gTestThread;
+std::atomic<int> gJobsOnTheTestThread{0};
+void CountingThreadJob(GfxJobOutput* output, const void* data)
 {
-    gChunkJobThread = std::this_thread::get_id();
+    if (std::this_thread::get_id() == gTestThread)
+        ++gJobsOnTheTestThread;
     FillJob(output, data);
 }
 }
 
-// Its caller waits at once, so a lone job runs on the scheduling thread; the wait still releases
-// the chunk it was given.
-TEST_F(GeometryJobsTest, ALoneChunkJobIsWrittenBeforeItsWaitAndItsChunkReleasedByIt)
+// Their callers wait at once, so a lone job, or jobs of few bytes together, run on the scheduling
+// thread before the wait; the wait still releases the chunk they were given.
+TEST_F(GeometryJobsTest, ALoneJobOrAFewBytesOfJobsAreWrittenBeforeTheWaitThatReleasesTheirChunk)
 {
     m_Device.SetDynamicVBOConfiguration(GenericDynamicVBO::kSharedBuffers, 0, 0);
-    GfxJobOutput output;
-    GfxChunkJobRequest request;
-    request.jobId = m_Device.AllocateGfxJobId();
-    request.output = &output;
-    request.vertexStride = 8;
-    request.vertexCount = 3;
-    request.indexCount = 3;
-    request.jobData[0] = 0x5a;
-    request.jobData[1] = 8;
-    gChunkJobThread = std::thread::id();
-    DynamicVBOChunkHandle chunk;
-    m_Device.ScheduleGfxJobsWithDependency(&RecordingThreadJob, &request, 1, kPrimitiveTriangles, &chunk);
-    EXPECT_EQ(gChunkJobThread, std::this_thread::get_id());
-    ASSERT_NE(output.vertexPointer, nullptr);
-    EXPECT_EQ(static_cast<uint8_t*>(output.vertexPointer)[23], 0x5a);
-    EXPECT_TRUE(IsDynamicVBOChunkValid(*m_Device.GetDynamicVBO(), m_Device.GetGeometryJobs().GetSharedChunk()))
-        << "held until the wait";
-    m_Device.WaitForGfxJob(request.jobId);
-    EXPECT_FALSE(IsDynamicVBOChunkValid(*m_Device.GetDynamicVBO(), m_Device.GetGeometryJobs().GetSharedChunk()));
-    const DynamicVBOChunkDesc* desc = m_Device.GetDynamicVBO()->GetChunkDesc(chunk, false);
-    ASSERT_NE(desc, nullptr);
-    EXPECT_EQ(desc->vertexCount, 3u);
-    EXPECT_EQ(desc->indexCount, 3u);
+    const struct
+    {
+        int jobs;
+        uint32_t verticesEach;
+    } cases[] = {{1, 3}, {1, 4000}, {3, 5}, {2, 680}};
+    gTestThread = std::this_thread::get_id();
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.jobs << " jobs of " << test.verticesEach << " vertices");
+        std::vector<GfxJobOutput> outputs(size_t(test.jobs));
+        std::vector<GfxChunkJobRequest> requests(size_t(test.jobs));
+        const uint32_t jobId = m_Device.AllocateGfxJobId();
+        for (int i = 0; i < test.jobs; ++i)
+        {
+            requests[i].jobId = jobId;
+            requests[i].output = &outputs[i];
+            requests[i].vertexStride = 12;
+            requests[i].vertexCount = test.verticesEach;
+            requests[i].indexCount = 3;
+            requests[i].jobData[0] = static_cast<uint8_t>(0x40 + i);
+            requests[i].jobData[1] = 12;
+        }
+        gJobsOnTheTestThread = 0;
+        DynamicVBOChunkHandle chunk;
+        m_Device.ScheduleGfxJobsWithDependency(&CountingThreadJob, requests.data(), test.jobs, kPrimitiveTriangles,
+                                               &chunk);
+        EXPECT_EQ(gJobsOnTheTestThread.load(), test.jobs);
+        for (int i = 0; i < test.jobs; ++i)
+        {
+            ASSERT_NE(outputs[i].vertexPointer, nullptr);
+            EXPECT_EQ(static_cast<uint8_t*>(outputs[i].vertexPointer)[test.verticesEach * 12 - 1], 0x40 + i);
+        }
+        EXPECT_TRUE(IsDynamicVBOChunkValid(*m_Device.GetDynamicVBO(), m_Device.GetGeometryJobs().GetSharedChunk()))
+            << "held until the wait";
+        m_Device.WaitForGfxJob(jobId);
+        EXPECT_FALSE(IsDynamicVBOChunkValid(*m_Device.GetDynamicVBO(), m_Device.GetGeometryJobs().GetSharedChunk()));
+        const DynamicVBOChunkDesc* desc = m_Device.GetDynamicVBO()->GetChunkDesc(chunk, false);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(desc->vertexCount, uint32_t(test.jobs) * test.verticesEach);
+        EXPECT_EQ(desc->indexCount, uint32_t(test.jobs) * 3u);
+    }
 }
