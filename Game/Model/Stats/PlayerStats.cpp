@@ -17,7 +17,6 @@
 #include "Game/Model/Stats/StatEntry.h"
 #include "Game/Model/Stats/StatModifier.h"
 #include "Game/Model/Stats/UpgradeItem.h"
-#include "Game/Model/TapLoop/LevelledEntriesModel.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -43,27 +42,13 @@ void PlayerStats::Initialise()
     Connect(StatModifier::Started, startedHandler);
     itemHandler = HandlerOf(corvane::ClassOf<UpgradeItemEvent>(), this, "OnItemLevelChanged", 1);
     Connect(UpgradeItem::LevelChanged, itemHandler);
-    levelledHandler = HandlerOf(corvane::ClassOf<LevelledEntryEvent>(), this, "OnLevelledEntryChanged", 1);
-    Connect(LevelledEntriesModel::EntryTaken, levelledHandler);
-    Connect(LevelledEntriesModel::EntryLevelled, levelledHandler);
-    Connect(LevelledEntriesModel::EntryReset, levelledHandler);
-    purchasesHandler = HandlerOf(corvane::ClassOf<System::Action>(), this, "RefreshEntries", 0);
-    Connect(LevelledEntriesModel::PurchasesSynced, purchasesHandler);
 }
 
 void PlayerStats::Release()
 {
     using EventSubscription::Disconnect;
-    using EventSubscription::Leave;
     Disconnect(StatModifier::Started, startedHandler);
     Disconnect(UpgradeItem::LevelChanged, itemHandler);
-    if (levelledHandler != nullptr)
-    {
-        Leave(LevelledEntriesModel::EntryTaken, levelledHandler);
-        Leave(LevelledEntriesModel::EntryLevelled, levelledHandler);
-    }
-    Disconnect(LevelledEntriesModel::EntryReset, levelledHandler);
-    Disconnect(LevelledEntriesModel::PurchasesSynced, purchasesHandler);
 }
 
 void PlayerStats::Reset()
@@ -98,11 +83,6 @@ void PlayerStats::RefreshEntries()
 }
 
 void PlayerStats::OnItemLevelChanged(UpgradeItem*)
-{
-    RefreshEntries();
-}
-
-void PlayerStats::OnLevelledEntryChanged(LevelledEntry*)
 {
     RefreshEntries();
 }
@@ -311,7 +291,6 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(globalFactor, corvane::kFieldPrivate), CORVANE_FIELD(secondFactor, corvane::kFieldPrivate),
     CORVANE_FIELD(powerRatio, corvane::kFieldPrivate), CORVANE_FIELD(stat8BaseSnapshot, corvane::kFieldPrivate),
     CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_FIELD(itemHandler, corvane::kFieldPrivate),
-    CORVANE_FIELD(levelledHandler, corvane::kFieldPrivate), CORVANE_FIELD(purchasesHandler, corvane::kFieldPrivate),
     CORVANE_FIELD(derivedEntries, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(StatChanged, corvane::kFieldPublic), CORVANE_METHOD(GetBaseValue), CORVANE_METHOD(GetEntry),
     CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat), CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit),
@@ -319,4 +298,4 @@ CORVANE_DEFINE_CLASS(
     CORVANE_METHOD(GetKindEntry), CORVANE_METHOD(SetKindEntry), CORVANE_METHOD(AddModifier), CORVANE_METHOD(Recompute),
     CORVANE_METHOD(RecomputePowerRatio), CORVANE_METHOD(get_PowerRatio), CORVANE_METHOD(PowerRatioFor),
     CORVANE_METHOD(OnModifierStarted), CORVANE_METHOD(DeriveEntries), CORVANE_METHOD(RefreshEntries),
-    CORVANE_METHOD(OnItemLevelChanged), CORVANE_METHOD(OnLevelledEntryChanged))
+    CORVANE_METHOD(OnItemLevelChanged))

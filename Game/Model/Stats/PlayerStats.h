@@ -6,7 +6,6 @@
 #include "Platform/Corvane/System/GenericList.h"
 
 class HeroKindEntry;
-class LevelledEntry;
 class StatEntry;
 class StatModifier;
 class UpgradeItem;
@@ -26,8 +25,7 @@ class PlayerStatChanged : public System::MulticastDelegate
 // factors applied to every stat. Stats are computed when asked, since modifiers run out on the
 // game clock; a recomputation (a modifier started, new entries) raises Changed once. Keeps nothing
 // in its store: its entries are derived from the rest of the progress (StatBonuses) when it starts,
-// at a reset and whenever an item's level changes or a levelled entry is taken, levelled, reset or
-// follows its purchase again.
+// at a reset, whenever an item's level changes and when the levelled entries tell them of a change.
 class PlayerStats : public FeatureModel
 {
     CORVANE_CLASS(PlayerStats, FeatureModel)
@@ -57,7 +55,6 @@ public:
     // DeriveEntries, then Recompute.
     void RefreshEntries();
     void OnItemLevelChanged(UpgradeItem* item);
-    void OnLevelledEntryChanged(LevelledEntry* entry);
 
     // The entry's combined value; 1.0 without an entry.
     float GetBaseValue(int32_t statId);
@@ -125,8 +122,6 @@ public:
     float powerRatio = 0.0f;
     System::MulticastDelegate* startedHandler = nullptr;
     System::MulticastDelegate* itemHandler = nullptr;
-    System::MulticastDelegate* levelledHandler = nullptr;
-    System::MulticastDelegate* purchasesHandler = nullptr;
     // The entries the last DeriveEntries set.
     System::Collections::Generic::List<StatEntry*>* derivedEntries = nullptr;
 

@@ -179,12 +179,9 @@ protected:
     {
         GameFixture::SetUp();
         BonusChangeCounter::s_Changes = 0;
-        // Only this test's stats may hear the items' and entries' events, not those earlier tests left.
+        // Only this test's models may hear the items' events and the reset, not those earlier tests left.
         PlayerProgress::ResetDone = nullptr;
         UpgradeItem::LevelChanged = nullptr;
-        LevelledEntriesModel::EntryTaken = LevelledEntriesModel::EntryLevelled = nullptr;
-        LevelledEntriesModel::EntryReset = nullptr;
-        LevelledEntriesModel::PurchasesSynced = nullptr;
         m_GameData = std::make_unique<kestrum::test::InstalledGameData>();
         InstallBonusRows(m_GameData->data);
         m_Currencies = std::make_unique<kestrum::test::InstalledCurrencies>(
