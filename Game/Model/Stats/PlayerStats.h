@@ -43,8 +43,9 @@ public:
     void Initialise() override;
     void Release() override;
     void Shutdown() override { Release(); }
-    // The progress is loaded (or its store's content changed): RefreshEntries.
-    void Activate() override { RefreshEntries(); }
+    // The progress is loaded (or its store's content changed): DeriveEntries. Nothing is recomputed
+    // yet: the models the power ratio reads start after the stats.
+    void Activate() override { DeriveEntries(); }
     // The snapshot of stat 8's base goes back to 1; the entries follow the reset items and levelled
     // entries, which the progress resets before its stats.
     void Reset() override;
