@@ -251,6 +251,13 @@ TEST_F(StatsFollowProgressTest, BuyingAndUpgradingAnItemRaiseItsStatAndAProgress
     EXPECT_FLOAT_EQ(Stats()->GetBaseValue(kTapStat), 1.0f);
 }
 
+TEST_F(StatsFollowProgressTest, StatsOfAddedSecondsAddNothingWithoutAShare)
+{
+    for (int32_t statId : StatBonuses::kAddedSecondsStats)
+        EXPECT_FLOAT_EQ(Stats()->GetStat(statId), 0.0f) << "stat " << statId;
+    EXPECT_FLOAT_EQ(Stats()->GetBaseValue(kTapStat), 1.0f);
+}
+
 TEST_F(StatsFollowProgressTest, AnEntrySetFromOutsideStaysWhileTheDerivedOnesChange)
 {
     Stats()->SetEntry(StatEntry::New(PlayerStats::kAutoTapperEntry, 2.0f, 1.0f, false));
