@@ -290,8 +290,9 @@ TEST_F(LocalizedTextArgumentsTest, EveryStatAnItemOrASigilImprovesIsNamedByTheTe
                                  (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameData" / "GameData.json").string()),
                              data, error))
         << error;
-    const std::map<int, std::string> kStatNames = {{1, "tap damage"}, {2, "hero damage"},  {3, "critical chance"},
-                                                   {4, "more coins"}, {5, "upgrade cost"}, {6, "boss damage"}};
+    const std::map<int, std::string> kStatNames = {
+        {1, "tap damage"},  {2, "hero damage"}, {3, "critical chance"},  {4, "more coins"},  {5, "upgrade cost"},
+        {6, "boss damage"}, {9, "tap damage"},  {10, "critical chance"}, {11, "more coins"}, {12, "upgrade cost"}};
     std::set<int> stats;
     for (const rapidjson::Value& item : data["itemDefinitionTable"]["definitions"].GetArray())
         stats.insert(item["statId"].GetInt());
