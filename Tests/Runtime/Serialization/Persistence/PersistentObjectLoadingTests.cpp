@@ -1,4 +1,5 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/ObjectModel/Objects/PostLoadAwakeQueue.h"
 #include "Runtime/Serialization/Persistence/PathNamePersistentManager.h"
@@ -271,6 +272,68 @@ TEST_F(PersistentObjectLoadingTest, AThreadedListLoadSkipsWhatIsLoadedAndIsHande
     queue.AwakeAll();
     ASSERT_NE(Live(path, 3), nullptr);
     EXPECT_EQ(StoredObjectAwakes().back(), "awake 3 3");
+}
+
+// A hand-over list names objects being loaded and IDs that are not (unknown, 0, listed twice):
+// each loading object it lists is handed over once, whatever the list's length against the
+// look-ahead the hand-over keeps; the objects it does not list stay loading.
+TEST_F(PersistentObjectLoadingTest, AHandOverListHandsEachListedLoadingObjectOverOnce)
+{
+    constexpr int64_t kStoredObjects = 24;
+    std::vector<StoredEntry> entries;
+    for (int64_t identifier = 1; identifier <= kStoredObjects; ++identifier)
+        entries.push_back({identifier, static_cast<int32_t>(100 + identifier)});
+    const struct
+    {
+        const char* name;
+        std::vector<int64_t> listed; // local identifiers; 0 lists the ID 0, -1 an ID no file knows
+    } cases[] = {
+        {"empty", {}},
+        {"shorter than the look-ahead", {3, 1, 2}},
+        {"as long as the look-ahead", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"one longer", {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {"gaps and repeats", {1, -1, 2, 0, 2, 5, -1, 6, 7, 7, 8, 9, 10, 11, 0, 12, 1}},
+        {"every object", {24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    };
+    int round = 0;
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        const std::string path = WriteStored("assets" + std::to_string(round++), entries);
+        std::vector<int32_t> every;
+        for (int64_t identifier = 1; identifier <= kStoredObjects; ++identifier)
+            every.push_back(IDOf(path, identifier));
+        std::thread loader([&] { m_Manager->LoadObjectsThreaded(every.data(), kStoredObjects, nullptr); });
+        loader.join();
+        StoredObjectAwakes().clear();
+        // Exactly as long as the list, so that a read past its end is caught.
+        std::vector<int32_t> list;
+        std::vector<int32_t> expected;
+        for (const int64_t identifier : row.listed)
+        {
+            list.push_back(identifier == 0 ? 0 : identifier < 0 ? 424242 : IDOf(path, identifier));
+            if (identifier > 0 && std::find(expected.begin(), expected.end(), 100 + identifier) == expected.end())
+                expected.push_back(static_cast<int32_t>(100 + identifier));
+        }
+        PostLoadAwakeQueue queue(MemoryLabel::TempAlloc);
+        m_Manager->IntegrateThreadedObjects(list.data(), static_cast<int32_t>(list.size()), queue);
+        queue.RegisterAll();
+        queue.AwakeAll();
+        std::vector<int32_t> handedOver;
+        for (const std::string& awake : StoredObjectAwakes())
+            handedOver.push_back(std::stoi(awake.substr(std::string("awake ").size())));
+        std::sort(handedOver.begin(), handedOver.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(handedOver, expected);
+        for (int64_t identifier = 1; identifier <= kStoredObjects; ++identifier)
+        {
+            const bool listed = std::find(row.listed.begin(), row.listed.end(), identifier) != row.listed.end();
+            EXPECT_EQ(m_Manager->FindLoadingObject(IDOf(path, identifier)) == nullptr, listed) << identifier;
+            EXPECT_EQ(FindRegisteredObjectOnMainThread(IDOf(path, identifier)) != nullptr, listed) << identifier;
+        }
+        m_Manager->IntegrateAllThreadedObjects();
+        StoredObjectAwakes().clear();
+    }
 }
 
 TEST_F(PersistentObjectLoadingTest, AMainThreadLoadTakesOverAFinishedThreadedLoad)
