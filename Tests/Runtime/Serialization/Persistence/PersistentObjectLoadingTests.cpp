@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -334,6 +335,46 @@ TEST_F(PersistentObjectLoadingTest, AHandOverListHandsEachListedLoadingObjectOve
         m_Manager->IntegrateAllThreadedObjects();
         StoredObjectAwakes().clear();
     }
+}
+
+// The main thread looks registered objects up without the object lock, other threads under it:
+// from either, a live object is the one found (never produced again), and a destroyed one is
+// produced anew.
+TEST_F(PersistentObjectLoadingTest, EveryThreadFindsTheLiveObjectOfAnIDAndProducesOnlyWhatIsGone)
+{
+    const std::string path = WriteStored("assets", {{1, 1}, {2, 2}});
+    StoredObject* live = Load(path, 1);
+    ASSERT_NE(live, nullptr);
+    const auto onMain = [](const std::function<void()>& look) { look(); };
+    const auto onLoader = [](const std::function<void()>& look) { std::thread(look).join(); };
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::function<void()>&)> run;
+    } threads[] = {{"main thread", onMain}, {"loading thread", onLoader}};
+    for (const auto& thread : threads)
+    {
+        SCOPED_TRACE(thread.name);
+        const int constructed = StoredObject::s_Constructed.load();
+        Object* found = nullptr;
+        thread.run([&] { found = m_Manager->GetOrProduceObject(IDOf(path, 1)); });
+        EXPECT_EQ(found, live);
+        EXPECT_EQ(StoredObject::s_Constructed.load(), constructed) << "a live object is not produced again";
+    }
+    // Gone from the map: the next lookup on either thread produces it (once) among the loading ones.
+    const int32_t secondID = IDOf(path, 2);
+    Object* produced = nullptr;
+    onLoader([&] { produced = m_Manager->GetOrProduceObject(secondID); });
+    ASSERT_NE(produced, nullptr);
+    EXPECT_EQ(m_Manager->GetOrProduceObject(secondID), produced);
+    EXPECT_EQ(m_Manager->FindLoadingObject(secondID), produced);
+    m_Manager->IntegrateAllThreadedObjects();
+    ASSERT_EQ(FindRegisteredObjectOnMainThread(secondID), produced);
+    DeleteObjectImmediately(produced);
+    EXPECT_EQ(FindRegisteredObjectOnMainThread(secondID), nullptr);
+    Object* again = m_Manager->GetOrProduceObject(secondID);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(m_Manager->FindLoadingObject(secondID), again);
 }
 
 TEST_F(PersistentObjectLoadingTest, AMainThreadLoadTakesOverAFinishedThreadedLoad)
