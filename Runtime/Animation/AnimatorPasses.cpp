@@ -435,8 +435,9 @@ struct AnimatorPasses
             if (Evaluates(*animator))
                 records.Get()[count++] = JobDescription{job, animator};
         }
-        // Without a job queue (a tool, a test) the jobs run here, one after the other.
-        if (!JobQueueExists())
+        // Without a job queue (a tool, a test) the jobs run here, one after the other; so does a lone
+        // job, which this thread waits for at once: on a worker it would cost a wake-up and a sleep.
+        if (!JobQueueExists() || count == 1)
         {
             for (int i = 0; i < count; ++i)
                 records.Get()[i].function(records.Get()[i].userData);

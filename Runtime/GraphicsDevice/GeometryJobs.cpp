@@ -20,6 +20,8 @@ namespace
 {
 constexpr size_t kReservedRecords = 128;
 constexpr int32_t kStackLayoutRequests = 124;
+// About the vertex bytes a job writes in the time a worker takes to wake and sleep again.
+constexpr uint64_t kChunkBytesWrittenHere = 16 * 1024;
 
 void RunGeometryJob(void* userData)
 {
@@ -204,6 +206,14 @@ void GeometryJobTable::ScheduleWithDependency(GfxDevice& device, GfxJobFunction 
     Record& owner = RecordFor(requests[0].jobId);
     KS_FREE(owner.arguments, MemoryLabel::TempJobAlloc);
     owner.arguments = arguments;
+    // Every caller waits for its chunk at once: a lone job, or jobs that write less than a worker's
+    // wake-up and this thread's sleep would cost, run here and the fence stays clear.
+    if (count == 1 || layout.totalBytes <= kChunkBytesWrittenHere)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            RunGeometryJob(&arguments[i]);
+        return;
+    }
     ScheduleDifferentJobsConcurrent(owner.fence, jobs.data(), count);
 }
 

@@ -130,9 +130,10 @@ void ScheduleCanvasBatchBuild(CanvasBatchData& batchData, int32_t elementCount, 
         build->slices[s] =
             CanvasInputSlice{int32_t(ranges[s].start), int32_t(ranges[s].count), 0, 0, 0, CanvasBounds::Empty()};
 
-    if (!JobQueueExists())
+    if (!JobQueueExists() || elementCount < kMinimumElementsPerSlice)
     {
-        // No job system (tools, early start-up): the same steps, in order, on this thread.
+        // No job system (tools, early start-up), or fewer elements than a slice's worth, which take
+        // less time than a worker's wake-up: the same steps, in order, on this thread.
         for (int32_t s = 0; s < build->sliceCount; ++s)
             FillBatchInputsJob(build, unsigned(s));
         MergeBatchInputsJob(build);

@@ -288,6 +288,26 @@ TEST(BattleSceneTest, EveryTapsDamageRisesAsALabelFromWhereTheTapLandedOnBothDev
     }
 }
 
+// A tap anywhere over the battle hits, and its label rises 90 units: from a tap just below the
+// heroes button the labels pass behind the HUD's controls and counters, which stay readable, and
+// show again below them.
+TEST(BattleSceneTest, DamageLabelsRisingIntoTheHudPassBehindItsControls)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    std::string taps;
+    for (int tap = 0; tap < 4; ++tap)
+        taps += "touch-down 1 920 180\nrefresh 2\ntouch-up 1 920 180\nrefresh 2\n";
+    RGBA8Image frame;
+    const ProgramRun run = RunForFrame(folder, data, ToTheStage() + taps + "refresh 10\n", 250, kDeviceKinds[0],
+                                       "labels-under-the-hud", frame);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(frame.width, 1024) << run.output;
+    EXPECT_GT(LabelPixelsIn(frame, 860, 140, 980, 215), 30) << "the labels below the heroes button";
+    EXPECT_EQ(LabelPixelsIn(frame, 846, 92, 994, 138), 0) << "none over the heroes button";
+}
+
 TEST(BattleSceneTest, ALinkOpenedDuringTheBattleReachesItsRouteAndAnUnknownCommandIsLogged)
 {
     TemporaryFolder folder;

@@ -57,8 +57,8 @@ const std::map<std::string, int> kArgumentsPassed = {
     {"bonus_gold_find_next", 9},
     {"bonus_upgrade_discount", 9},
     {"bonus_upgrade_discount_next", 9},
-    {"item_power", 9},
-    {"item_set", 9},
+    {"bonus_boss_damage", 9},
+    {"bonus_boss_damage_next", 9},
     {"remote_player.highest_count", 1},
     {"remote_player.stage", 1},
     {"quests.intro.message", 1},
@@ -272,6 +272,52 @@ TEST_F(LocalizedTextArgumentsTest, EachTimeWarpOfTheShopNamesItsDaysInTheFormOfI
                 c.title);
         }
         EXPECT_EQ(found, 1) << "the shop sells one warp of these days";
+    }
+}
+
+// An item card and a sigil describe their stat through the stat's row: each row an item or a sigil
+// of the sample improves names that stat in both its texts, the full one with the value and the
+// short one with the signed value.
+TEST_F(LocalizedTextArgumentsTest, EveryStatAnItemOrASigilImprovesIsNamedByTheTextsOfItsRow)
+{
+    std::string table;
+    ASSERT_TRUE(LoadSampleTable(table));
+    Localization::set_Language(corvane::String::New("English"));
+    rapidjson::Document data;
+    std::string error;
+    ASSERT_TRUE(
+        ParseDescriptionJson(kestrum::test::ReadWholeFile(
+                                 (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameData" / "GameData.json").string()),
+                             data, error))
+        << error;
+    const std::map<int, std::string> kStatNames = {
+        {1, "tap damage"},  {2, "hero damage"}, {3, "critical chance"},  {4, "more coins"},  {5, "upgrade cost"},
+        {6, "boss damage"}, {9, "tap damage"},  {10, "critical chance"}, {11, "more coins"}, {12, "upgrade cost"}};
+    std::set<int> stats;
+    for (const rapidjson::Value& item : data["itemDefinitionTable"]["definitions"].GetArray())
+        stats.insert(item["statId"].GetInt());
+    for (const rapidjson::Value& sigil : data["levelledEntryTable"]["definitions"].GetArray())
+        stats.insert(sigil["firstStat"].GetInt());
+    ASSERT_TRUE(stats.count(6)) << "the heavy armor and the spirit sigil raise the boss damage";
+    for (const int stat : stats)
+    {
+        SCOPED_TRACE("stat " + std::to_string(stat));
+        const rapidjson::Value* row = nullptr;
+        for (const rapidjson::Value& candidate : data["rowTable"]["rows"].GetArray())
+            row = candidate["key"].GetInt() == stat ? &candidate : row;
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(kStatNames.count(stat));
+        const struct
+        {
+            const char* field;
+            const char* value;
+        } texts[] = {{"firstTextKey", "{0}"}, {"secondTextKey", "{3}"}};
+        for (const auto& t : texts)
+        {
+            const std::string text = Localization::Get(corvane::String::New((*row)[t.field].GetString()))->ToUtf8();
+            EXPECT_NE(text.find(kStatNames.at(stat)), std::string::npos) << t.field << ": " << text;
+            EXPECT_NE(text.find(t.value), std::string::npos) << t.field << ": " << text;
+        }
     }
 }
 }

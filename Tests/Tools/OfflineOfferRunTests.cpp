@@ -237,6 +237,9 @@ TEST(OfflineOfferRunTest, TheBuyersShareOfTheWaitingCoinsIsNamedBesideIt)
     ASSERT_EQ(frame.width, 1024);
     // The caption's letters in the left part of the bonus row's right half.
     EXPECT_GT(LightPixelsIn(frame, 525, 372, 600, 398), 40) << "the caption beside the buyer's share";
+    // The share ends clear of the panel's frame (at x 765), so a longer number never touches it.
+    EXPECT_GT(LightPixelsIn(frame, 690, 372, 746, 398), 40) << "the buyer's share";
+    EXPECT_EQ(LightPixelsIn(frame, 746, 372, 761, 398), 0) << "nothing in the last inches before the frame";
     EXPECT_TRUE(MatchesGolden(ScreenPart(frame, 252, 164, 520, 440),
                               std::string(KESTRUM_PLAYER_GOLDEN_DIR) + "welcome-back-buyer-bonus-es3.png",
                               "welcome-back-buyer-bonus-es3", GoldenRule::kFiltered));

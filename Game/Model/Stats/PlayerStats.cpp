@@ -1,6 +1,7 @@
 #include "Game/Model/Stats/PlayerStats.h"
 
 #include "Game/Base/GameAssembly.h"
+#include "Game/Base/Services/EventSubscription.h"
 #include "Game/Model/Creatures/Common/ChargeMeter.h"
 #include "Game/Model/Creatures/Common/EnumKeyComparers.h"
 #include "Game/Model/Creatures/Heroes/HeroRoster.h"
@@ -12,8 +13,10 @@
 #include "Game/Model/Screens/BoostOffer/BoostOfferModel.h"
 #include "Game/Model/Screens/StageTable.h"
 #include "Game/Model/Stats/HeroKindEntry.h"
+#include "Game/Model/Stats/StatBonuses.h"
 #include "Game/Model/Stats/StatEntry.h"
 #include "Game/Model/Stats/StatModifier.h"
+#include "Game/Model/Stats/UpgradeItem.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Model/TapLoop/TuningTable.h"
 #include "Platform/Corvane/Exceptions.h"
@@ -33,20 +36,55 @@ void PlayerStatChanged::Invoke(int32_t statId)
 
 void PlayerStats::Initialise()
 {
-    startedHandler =
-        System::MulticastDelegate::New(corvane::ClassOf<StatModifierStarted>(), this,
-                                       *corvane::ClassOf<PlayerStats>().FindMethod("OnModifierStarted", 1));
-    StatModifier::Started =
-        static_cast<StatModifierStarted*>(System::MulticastDelegate::Combine(StatModifier::Started, startedHandler));
+    using EventSubscription::Connect;
+    using EventSubscription::HandlerOf;
+    startedHandler = HandlerOf(corvane::ClassOf<StatModifierStarted>(), this, "OnModifierStarted", 1);
+    Connect(StatModifier::Started, startedHandler);
+    itemHandler = HandlerOf(corvane::ClassOf<UpgradeItemEvent>(), this, "OnItemLevelChanged", 1);
+    Connect(UpgradeItem::LevelChanged, itemHandler);
 }
 
 void PlayerStats::Release()
 {
-    if (startedHandler == nullptr)
-        return;
-    StatModifier::Started =
-        static_cast<StatModifierStarted*>(System::MulticastDelegate::Remove(StatModifier::Started, startedHandler));
-    startedHandler = nullptr;
+    using EventSubscription::Disconnect;
+    Disconnect(StatModifier::Started, startedHandler);
+    Disconnect(UpgradeItem::LevelChanged, itemHandler);
+}
+
+void PlayerStats::Reset()
+{
+    stat8BaseSnapshot = 1.0;
+    DeriveEntries();
+}
+
+void PlayerStats::DeriveEntries()
+{
+    EntryTable* table = Entries();
+    if (derivedEntries == nullptr)
+        derivedEntries = System::Collections::Generic::List<StatEntry*>::New();
+    for (StatEntry* old : *derivedEntries)
+    {
+        StatEntry* held = nullptr;
+        if (table->TryGetValue(old->statId, &held) && held == old)
+            table->Remove(old->statId);
+    }
+    derivedEntries->Clear();
+    for (auto pair : *StatBonuses::Collect(get_Progress()))
+    {
+        table->set_Item(pair.key, pair.value);
+        derivedEntries->Add(pair.value);
+    }
+}
+
+void PlayerStats::RefreshEntries()
+{
+    DeriveEntries();
+    Recompute();
+}
+
+void PlayerStats::OnItemLevelChanged(UpgradeItem*)
+{
+    RefreshEntries();
 }
 
 float PlayerStats::GetBaseValue(int32_t statId)
@@ -252,10 +290,12 @@ CORVANE_DEFINE_CLASS(
     CORVANE_FIELD(modifiers, corvane::kFieldPrivate), CORVANE_FIELD(kindEntries, corvane::kFieldPrivate),
     CORVANE_FIELD(globalFactor, corvane::kFieldPrivate), CORVANE_FIELD(secondFactor, corvane::kFieldPrivate),
     CORVANE_FIELD(powerRatio, corvane::kFieldPrivate), CORVANE_FIELD(stat8BaseSnapshot, corvane::kFieldPrivate),
-    CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic),
+    CORVANE_FIELD(startedHandler, corvane::kFieldPrivate), CORVANE_FIELD(itemHandler, corvane::kFieldPrivate),
+    CORVANE_FIELD(derivedEntries, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(Changed, corvane::kFieldPublic),
     CORVANE_STATIC_FIELD(StatChanged, corvane::kFieldPublic), CORVANE_METHOD(GetBaseValue), CORVANE_METHOD(GetEntry),
     CORVANE_METHOD(GetEntryValue), CORVANE_METHOD(GetStat), CORVANE_METHOD(GetStat8), CORVANE_METHOD(GetTimeLimit),
     CORVANE_METHOD(HasTwoStatBoost), CORVANE_METHOD(GetModifier), CORVANE_METHOD(SetEntry), CORVANE_METHOD(GetValue),
     CORVANE_METHOD(GetKindEntry), CORVANE_METHOD(SetKindEntry), CORVANE_METHOD(AddModifier), CORVANE_METHOD(Recompute),
     CORVANE_METHOD(RecomputePowerRatio), CORVANE_METHOD(get_PowerRatio), CORVANE_METHOD(PowerRatioFor),
-    CORVANE_METHOD(OnModifierStarted))
+    CORVANE_METHOD(OnModifierStarted), CORVANE_METHOD(DeriveEntries), CORVANE_METHOD(RefreshEntries),
+    CORVANE_METHOD(OnItemLevelChanged))

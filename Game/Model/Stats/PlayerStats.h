@@ -8,6 +8,7 @@
 class HeroKindEntry;
 class StatEntry;
 class StatModifier;
+class UpgradeItem;
 namespace System
 {
 class Action;
@@ -23,7 +24,8 @@ class PlayerStatChanged : public System::MulticastDelegate
 // The player's stats: a base entry per stat id, the timed modifiers that change them, and two
 // factors applied to every stat. Stats are computed when asked, since modifiers run out on the
 // game clock; a recomputation (a modifier started, new entries) raises Changed once. Keeps nothing
-// in its store: its entries are derived from the rest of the progress.
+// in its store: its entries are derived from the rest of the progress (StatBonuses) when it starts,
+// at a reset, whenever an item's level changes and when the levelled entries tell them of a change.
 class PlayerStats : public FeatureModel
 {
     CORVANE_CLASS(PlayerStats, FeatureModel)
@@ -36,13 +38,24 @@ public:
     void Write() override {}
     void Load() override {}
     void Delete() override {}
-    // Recomputes whenever a stat modifier starts, until Shutdown or Release: the class-level
-    // event must not keep the stats of an ended session alive.
+    // Recomputes whenever a stat modifier starts or the derived entries change, until Shutdown or
+    // Release: the class-level events must not keep the stats of an ended session alive.
     void Initialise() override;
     void Release() override;
     void Shutdown() override { Release(); }
-    // The snapshot of stat 8's base goes back to 1.
-    void Reset() override { stat8BaseSnapshot = 1.0; }
+    // The progress is loaded (or its store's content changed): DeriveEntries. Nothing is recomputed
+    // yet: the models the power ratio reads start after the stats.
+    void Activate() override { DeriveEntries(); }
+    // The snapshot of stat 8's base goes back to 1; the entries follow the reset items and levelled
+    // entries, which the progress resets before its stats.
+    void Reset() override;
+
+    // The entries the items and levelled entries give replace those derived before; entries set
+    // otherwise stay unless a derived one is of their stat.
+    void DeriveEntries();
+    // DeriveEntries, then Recompute.
+    void RefreshEntries();
+    void OnItemLevelChanged(UpgradeItem* item);
 
     // The entry's combined value; 1.0 without an entry.
     float GetBaseValue(int32_t statId);
@@ -109,6 +122,9 @@ public:
     double stat8BaseSnapshot = 1.0;
     float powerRatio = 0.0f;
     System::MulticastDelegate* startedHandler = nullptr;
+    System::MulticastDelegate* itemHandler = nullptr;
+    // The entries the last DeriveEntries set.
+    System::Collections::Generic::List<StatEntry*>* derivedEntries = nullptr;
 
 private:
     EntryTable* Entries();

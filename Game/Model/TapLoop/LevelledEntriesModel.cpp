@@ -11,6 +11,7 @@
 #include "Game/Model/Scenes/WorldMap/ZoneTable.h"
 #include "Game/Model/Screens/PurchaseStateModel.h"
 #include "Game/Model/Screens/StageTable.h"
+#include "Game/Model/Stats/PlayerStats.h"
 #include "Game/Model/TapLoop/LevelledEntry.h"
 #include "Game/Model/TapLoop/LevelledEntryTable.h"
 #include "Platform/Corvane/String.h"
@@ -58,8 +59,16 @@ LevelledEntriesModel::EntryMap* LevelledEntriesModel::Entries()
 
 void LevelledEntriesModel::Raise(LevelledEntryEvent* event, LevelledEntry* entry)
 {
+    RefreshStats();
     if (event != nullptr)
         event->Invoke(entry);
+}
+
+void LevelledEntriesModel::RefreshStats()
+{
+    PlayerProgress* progress = get_Progress();
+    if (PlayerStats* stats = progress != nullptr ? progress->get_Stats() : nullptr)
+        stats->RefreshEntries();
 }
 
 void LevelledEntriesModel::Write()
@@ -237,6 +246,7 @@ void LevelledEntriesModel::SyncPurchases()
     for (LevelledEntry* entry : Entries()->get_Values())
         if (entry != nullptr && entry->IsPurchaseBacked())
             entry->SyncFromPurchase();
+    RefreshStats();
     if (PurchasesSynced != nullptr)
         PurchasesSynced->Invoke();
 }

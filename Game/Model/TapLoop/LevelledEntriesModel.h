@@ -132,5 +132,7 @@ private:
     bool Spend(double amount, const char* context);
     template<class Keep>
     EntryList* Filtered(Keep keep);
-    static void Raise(LevelledEntryEvent* event, LevelledEntry* entry);
+    // The stats follow the entries first, so that whoever hears of a change reads the new values.
+    void Raise(LevelledEntryEvent* event, LevelledEntry* entry);
+    void RefreshStats();
 };

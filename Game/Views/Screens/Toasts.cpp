@@ -82,6 +82,11 @@ void Toasts::DismissCurrent()
         instance->skip = true;
 }
 
+bool Toasts::IsWaitingOrShown(ToastRequest* request)
+{
+    return IsLive() && request != nullptr && (instance->shown == request || instance->Queue()->Contains(request));
+}
+
 void Toasts::OnEnable()
 {
     instance = this;
@@ -145,6 +150,7 @@ void Toasts::HideAll()
         }
     }
     busy = false;
+    shown = nullptr;
 }
 
 void Toasts::TryShowNext()
@@ -182,6 +188,7 @@ void Toasts::ShowNext()
     }
     view->Show(request->Timed, text);
     busy = true;
+    shown = request;
     if (request->Timed)
     {
         corvane::Required(frameA).SetActive(true);
@@ -258,7 +265,7 @@ CORVANE_DEFINE_CLASS(Toasts, GameAssembly, "", "Toasts", corvane::kClassPublic,
                      CORVANE_FIELD(frameB, corvane::kFieldPublic), CORVANE_FIELD(elements, corvane::kFieldPublic),
                      CORVANE_FIELD(elapsed, corvane::kFieldPrivate), CORVANE_FIELD(skip, corvane::kFieldPrivate),
                      CORVANE_FIELD(busy, corvane::kFieldPrivate), CORVANE_FIELD(dismissable, corvane::kFieldPrivate),
-                     CORVANE_FIELD(queue, corvane::kFieldPrivate),
+                     CORVANE_FIELD(shown, corvane::kFieldPrivate), CORVANE_FIELD(queue, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(instance, corvane::kFieldPrivate),
                      CORVANE_STATIC_FIELD(TimedOut, corvane::kFieldPublic), CORVANE_METHOD(OnEnable),
                      CORVANE_METHOD(OnDisable), CORVANE_METHOD(Update), CORVANE_METHOD(Skip), CORVANE_METHOD(OnTap),

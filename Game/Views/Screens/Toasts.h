@@ -66,6 +66,8 @@ public:
     // The request's own callback still runs, before the wait ends.
     static corvane::Enumerator EnqueueAndWait(ToastRequest* request);
     static void DismissCurrent();
+    // Whether the request waits in the live toasts' queue or is the message they show.
+    static bool IsWaitingOrShown(ToastRequest* request);
 
     void OnEnable();
     void OnDisable();
@@ -91,6 +93,7 @@ public:
     bool busy = false;
     bool dismissable = false;
     System::Collections::Generic::Queue<ToastRequest*>* queue = nullptr;
+    ToastRequest* shown = nullptr;
 
 private:
     static bool IsLive();

@@ -48,14 +48,42 @@ void ShopListPanel::OnEnable()
                                                       *corvane::ClassOf<ShopListPanel>().FindMethod("Refresh", 0));
         EventSubscription::Connect(PurchaseStateModel::PurchasesChanged, stateHandler);
     }
+    if (FollowsShopBalance())
+    {
+        addedHandler = EventSubscription::HandlerOf(corvane::ClassOf<CurrencyAddedHandler>(), this, "OnAdded", 1);
+        spentHandler = EventSubscription::HandlerOf(corvane::ClassOf<CurrencySpentHandler>(), this, "OnSpent", 1);
+        EventSubscription::Connect(CurrencyAccount::Added, addedHandler);
+        EventSubscription::Connect(CurrencyAccount::Spent, spentHandler);
+    }
 }
 
 void ShopListPanel::OnDisable()
 {
     EventSubscription::Disconnect(PurchaseFlow::Finished, finishedHandler);
     EventSubscription::Disconnect(PurchaseStateModel::PurchasesChanged, stateHandler);
+    EventSubscription::Disconnect(CurrencyAccount::Added, addedHandler);
+    EventSubscription::Disconnect(CurrencyAccount::Spent, spentHandler);
     finishedHandler = nullptr;
     stateHandler = nullptr;
+}
+
+void ShopListPanel::OnAdded(CurrencyAddedEvent* added)
+{
+    if (added != nullptr)
+        RefreshOnChangeOf(added->account);
+}
+
+void ShopListPanel::OnSpent(CurrencySpentEvent* spent)
+{
+    if (spent != nullptr)
+        RefreshOnChangeOf(spent->account);
+}
+
+void ShopListPanel::RefreshOnChangeOf(CurrencyAccount* account)
+{
+    PlayerProgress* progress = Game::get_Progress();
+    if (progress != nullptr && account == progress->get_Wallet()->get_CurrencyKind0())
+        Refresh();
 }
 
 void ShopListPanel::Rebuild()
@@ -147,43 +175,6 @@ void CurrencyOfferList::BindRow(ShopOfferRow* row, corvane::Object* offers, int3
         offerRow->Bind(static_cast<ShopCatalog::PricedOfferList*>(offers)->get_Item(index));
 }
 
-void CurrencyOfferList::OnEnable()
-{
-    ShopListPanel::OnEnable();
-    addedHandler = EventSubscription::HandlerOf(corvane::ClassOf<CurrencyAddedHandler>(), this, "OnAdded", 1);
-    spentHandler = EventSubscription::HandlerOf(corvane::ClassOf<CurrencySpentHandler>(), this, "OnSpent", 1);
-    EventSubscription::Connect(CurrencyAccount::Added, addedHandler);
-    EventSubscription::Connect(CurrencyAccount::Spent, spentHandler);
-}
-
-void CurrencyOfferList::OnDisable()
-{
-    ShopListPanel::OnDisable();
-    EventSubscription::Disconnect(CurrencyAccount::Added, addedHandler);
-    EventSubscription::Disconnect(CurrencyAccount::Spent, spentHandler);
-    addedHandler = nullptr;
-    spentHandler = nullptr;
-}
-
-void CurrencyOfferList::OnAdded(CurrencyAddedEvent* added)
-{
-    if (added != nullptr)
-        RefreshOnChangeOf(added->account);
-}
-
-void CurrencyOfferList::OnSpent(CurrencySpentEvent* spent)
-{
-    if (spent != nullptr)
-        RefreshOnChangeOf(spent->account);
-}
-
-void CurrencyOfferList::RefreshOnChangeOf(CurrencyAccount* account)
-{
-    PlayerProgress* progress = Game::get_Progress();
-    if (progress != nullptr && account == progress->get_Wallet()->get_CurrencyKind0())
-        Refresh();
-}
-
 void CurrencyOfferList::AfterRefresh()
 {
     if (!Object::op_Implicit(balanceText) || balanceTextKey == nullptr)
@@ -231,18 +222,17 @@ CORVANE_DEFINE_CLASS(ShopListPanel, GameAssembly, "", "ShopListPanel", corvane::
                      CORVANE_FIELD(shownMax, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(finishedHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_FIELD(stateHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(addedHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
+                     CORVANE_FIELD(spentHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
                      CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(Rebuild),
-                     CORVANE_METHOD(Build), CORVANE_METHOD(Refresh), CORVANE_METHOD(OnRecord))
+                     CORVANE_METHOD(Build), CORVANE_METHOD(Refresh), CORVANE_METHOD(OnRecord), CORVANE_METHOD(OnAdded),
+                     CORVANE_METHOD(OnSpent))
 CORVANE_DEFINE_CLASS(CoinPackList, GameAssembly, "", "CoinPackList", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(SecondCoinPackList, GameAssembly, "", "SecondCoinPackList", corvane::kClassPublic)
 CORVANE_DEFINE_CLASS(CurrencyOfferList, GameAssembly, "", "CurrencyOfferList", corvane::kClassPublic,
                      CORVANE_FIELD(locked, corvane::kFieldPublic), CORVANE_FIELD(balanceTextKey, corvane::kFieldPublic),
                      CORVANE_FIELD(balanceText, corvane::kFieldPublic),
-                     CORVANE_FIELD(offerCount, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(addedHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_FIELD(spentHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),
-                     CORVANE_METHOD(OnEnable), CORVANE_METHOD(OnDisable), CORVANE_METHOD(OnAdded),
-                     CORVANE_METHOD(OnSpent))
+                     CORVANE_FIELD(offerCount, corvane::kFieldPrivate | corvane::kFieldNotSerialized))
 CORVANE_DEFINE_CLASS(UpgradeOfferList, GameAssembly, "", "UpgradeOfferList", corvane::kClassPublic,
                      CORVANE_FIELD(secondSet, corvane::kFieldPublic),
                      CORVANE_FIELD(levelHandler, corvane::kFieldPrivate | corvane::kFieldNotSerialized),

@@ -28,6 +28,8 @@ class ShopListPanel : public KestrumEngine::CorvaneBehaviour
     void Build();
     void Refresh();
     void OnRecord(corvane::Object*) { Refresh(); }
+    void OnAdded(CurrencyAddedEvent* added);
+    void OnSpent(CurrencySpentEvent* spent);
 
     KestrumEngine::Transform* container = nullptr;
     ShopOfferRow* rowPrefab = nullptr;
@@ -35,6 +37,8 @@ class ShopListPanel : public KestrumEngine::CorvaneBehaviour
     int32_t shownMax = 0;
     System::MulticastDelegate* finishedHandler = nullptr;
     System::MulticastDelegate* stateHandler = nullptr;
+    System::MulticastDelegate* addedHandler = nullptr;
+    System::MulticastDelegate* spentHandler = nullptr;
 
 protected:
     // The offers to show now (a fresh list each time), their count, the cap on rows, the binding.
@@ -43,9 +47,15 @@ protected:
     virtual int32_t Cap() { return 0; }
     virtual void BindRow(ShopOfferRow*, corvane::Object*, int32_t) {}
     virtual void AfterRefresh() {}
-    // The list refreshes on finished purchases; some also on the boost state.
+    // The list refreshes on finished purchases; some also on the boost state, and those whose
+    // offers are priced in the shop currency on every change of its balance while shown, wherever
+    // it was bought or spent (a pack is credited only after its purchase has finished).
     virtual bool FollowsPurchaseState() { return false; }
     virtual bool FollowsPurchases() { return true; }
+    virtual bool FollowsShopBalance() { return false; }
+
+private:
+    void RefreshOnChangeOf(CurrencyAccount* account);
 };
 
 // The first group of real-money coin packs.
@@ -72,24 +82,15 @@ protected:
     bool FollowsPurchaseState() override { return false; }
 };
 
-// The currency offers, with the shop currency's balance in a label; a locked list shows none. The
-// label and which offers can be afforded follow every change of that balance while the list is
-// shown, wherever the currency was bought or spent.
+// The currency offers, with the shop currency's balance in a label; a locked list shows none.
 class CurrencyOfferList : public ShopListPanel
 {
     CORVANE_CLASS(CurrencyOfferList, ShopListPanel)
-
-    void OnEnable();
-    void OnDisable();
-    void OnAdded(CurrencyAddedEvent* added);
-    void OnSpent(CurrencySpentEvent* spent);
 
     bool locked = false;
     corvane::String* balanceTextKey = nullptr;
     ::Text* balanceText = nullptr;
     int32_t offerCount = 0;
-    System::MulticastDelegate* addedHandler = nullptr;
-    System::MulticastDelegate* spentHandler = nullptr;
 
 protected:
     corvane::Object* TakeOffers() override;
@@ -98,9 +99,7 @@ protected:
     void BindRow(ShopOfferRow* row, corvane::Object* offers, int32_t index) override;
     void AfterRefresh() override;
     bool FollowsPurchases() override { return false; }
-
-private:
-    void RefreshOnChangeOf(CurrencyAccount* account);
+    bool FollowsShopBalance() override { return true; }
 };
 
 // The levelled upgrades of the first or, with secondSet, the second group.
@@ -121,4 +120,5 @@ protected:
     int32_t CountOf(corvane::Object* offers) override;
     int32_t Cap() override { return kMaxRows; }
     void BindRow(ShopOfferRow* row, corvane::Object* offers, int32_t index) override;
+    bool FollowsShopBalance() override { return true; }
 };

@@ -184,9 +184,17 @@ void LevelledEntryScreen::RefreshActions()
 void LevelledEntryScreen::OnAction()
 {
     LevelledEntry& shown = corvane::Required(entry);
+    LevelledEntriesModel& entries = Entries();
     if (shown.IsActive())
-        Entries().LevelUp(&shown);
-    else if (Entries().Take(&shown))
+    {
+        entries.LevelUp(&shown);
+        return;
+    }
+    // The screen prices an untaken entry at the next slot, and the game offers slots nowhere else:
+    // without a free one the press buys it first, or nothing happens when it cannot be paid.
+    if (!entries.HasFreeSlot() && !entries.UnlockSlot())
+        return;
+    if (entries.Take(&shown))
         CloseNow(true);
 }
 

@@ -208,7 +208,8 @@ void PlayableScheduler::RunForEach(void (*function)(void*, unsigned), void* user
 {
     if (count == 0)
         return;
-    if (!JobQueueExists())
+    // A lone item is waited for at once: on a worker it would cost a wake-up and a sleep.
+    if (!JobQueueExists() || count == 1)
     {
         for (size_t i = 0; i < count; ++i)
             function(userData, static_cast<unsigned>(i));

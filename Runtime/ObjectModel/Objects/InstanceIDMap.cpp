@@ -19,6 +19,8 @@ bool InstanceIDMap::Insert(Object* object)
     KS_ERROR_RETURN_IF(instanceID == 0 || instanceID == kEmptyKey || instanceID == kDeletedKey, false,
                        "Instance ID %d cannot name an object; the object was not registered.", instanceID);
     const std::pair<iterator, bool> result = m_Map.insert(std::make_pair(instanceID, object));
+    m_LowestEntered = std::min(m_LowestEntered, instanceID);
+    m_HighestEntered = std::max(m_HighestEntered, instanceID);
     if (!result.second && result.first->second != object)
     {
         ErrorStringF(instanceID,
@@ -31,7 +33,7 @@ bool InstanceIDMap::Insert(Object* object)
 
 void InstanceIDMap::Erase(int32_t instanceID)
 {
-    if (instanceID == kEmptyKey || instanceID == kDeletedKey)
+    if (instanceID == kEmptyKey || instanceID == kDeletedKey || !MayHold(instanceID))
         return;
     m_Map.erase(instanceID);
 }

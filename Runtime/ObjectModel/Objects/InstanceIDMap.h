@@ -61,8 +61,11 @@ public:
     // prefetches: the compiler drops a call whose only effect is a prefetch.)
     const void* FirstBucketOf(int32_t instanceID) const;
 
-    iterator Find(int32_t instanceID) { return m_Map.find(instanceID); }
-    const_iterator Find(int32_t instanceID) const { return m_Map.find(instanceID); }
+    // An ID outside every ID ever entered is absent without a probe: a load asks after each object
+    // it makes before registering it, and IDs given out later lie above all registered ones, while
+    // a probe of a missing ID lands on a cold bucket.
+    iterator Find(int32_t instanceID) { return MayHold(instanceID) ? m_Map.find(instanceID) : m_Map.end(); }
+    const_iterator Find(int32_t instanceID) const { return MayHold(instanceID) ? m_Map.find(instanceID) : m_Map.end(); }
     iterator begin() { return m_Map.begin(); }
     iterator end() { return m_Map.end(); }
     const_iterator begin() const { return m_Map.begin(); }
@@ -71,7 +74,12 @@ public:
     size_t bucket_count() const { return m_Map.bucket_count(); }
 
 private:
+    bool MayHold(int32_t instanceID) const { return instanceID >= m_LowestEntered && instanceID <= m_HighestEntered; }
+
     Map m_Map;
+    // The least and greatest IDs entered so far (kept through removals): empty before the first.
+    int32_t m_LowestEntered = INT32_MAX;
+    int32_t m_HighestEntered = INT32_MIN;
 };
 
 // The process-wide map: created at the runtime initialisation and destroyed at its clean-up

@@ -134,16 +134,27 @@ void CullRendererLists(JobFence& fence, const JobFence& dependsOn, const Culling
                        RendererCullList outputs[kRendererListCount])
 {
     int nonEmpty = 0;
+    int64_t nodes = 0;
     for (int l = 0; l < kRendererListCount; ++l)
     {
         outputs[l].count = 0;
         if (parameters.renderers[l].count > 0)
+        {
             ++nonEmpty;
+            nodes += parameters.renderers[l].count;
+        }
     }
     if (nonEmpty == 0)
         return;
+    // Fewer nodes than one slice's worth in all the lists take less time to cull than a worker's
+    // wake-up: they are culled here, and the fence stays clear.
+    const bool here = nodes < kMinimumNodesPerCullSlice;
+    JobFence dependency = dependsOn;
+    if (here)
+        SyncFence(dependency);
     CombinedJobFence combined;
-    BeginCombinedFence(combined, nonEmpty);
+    if (!here)
+        BeginCombinedFence(combined, nonEmpty);
     for (int l = 0; l < kRendererListCount; ++l)
     {
         const RendererList& list = parameters.renderers[l];
@@ -155,8 +166,17 @@ void CullRendererLists(JobFence& fence, const JobFence& dependsOn, const Culling
         job->list = &list;
         job->output = &outputs[l];
         job->sliceCount = SplitJobRange(job->slices, list.count, kMinimumNodesPerCullSlice);
+        if (here)
+        {
+            for (int32_t slice = 0; slice < job->sliceCount; ++slice)
+                CullRendererListSlice(job, static_cast<unsigned>(slice));
+            CombineCulledRanges(job);
+            continue;
+        }
         AddToCombinedFence(combined, &CullRendererListSlice, job, job->sliceCount, dependsOn, &CombineCulledRanges);
     }
+    if (here)
+        return;
     EndCombinedFence(combined);
     fence = combined.fence;
 }

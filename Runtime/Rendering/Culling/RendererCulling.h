@@ -20,6 +20,7 @@ bool PassesLayerCullDistance(const SceneNode& node, const AABB& bounds, const Cu
 
 // One job per slice of at least 256 nodes for each non-empty list, combined per list; the fence
 // completes when every list holds its visible indices in node order. The output arrays must hold
-// each list's node count.
+// each list's node count. Lists of fewer than 256 nodes together are culled on the calling thread
+// once the dependency is done, and the fence stays clear.
 void CullRendererLists(JobFence& fence, const JobFence& dependsOn, const CullingParameters& parameters,
                        RendererCullList outputs[kRendererListCount]);

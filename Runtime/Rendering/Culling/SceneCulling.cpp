@@ -85,6 +85,8 @@ void ProcessVisibleNodes(void* userData)
             collectedTypes |= 1u << type;
     }
 
+    // Fewer nodes than one slice's worth are filled here: a job each would cost more in wake-ups.
+    const bool here = total < kMinimumVisibleNodesPerSlice;
     JobFence fences[kRendererListCount];
     for (int l = 0; l < kRendererListCount; ++l)
     {
@@ -92,7 +94,11 @@ void ProcessVisibleNodes(void* userData)
         if (count == 0)
             continue;
         jobs[l].slices.sliceCount = SplitJobRange(jobs[l].slices.slices, count, kMinimumVisibleNodesPerSlice);
-        ScheduleJobForEach(fences[l], &ProcessVisibleNodeSlice, &jobs[l], jobs[l].slices.sliceCount, nullptr);
+        if (here)
+            for (int32_t slice = 0; slice < jobs[l].slices.sliceCount; ++slice)
+                ProcessVisibleNodeSlice(&jobs[l], static_cast<unsigned>(slice));
+        else
+            ScheduleJobForEach(fences[l], &ProcessVisibleNodeSlice, &jobs[l], jobs[l].slices.sliceCount, nullptr);
     }
     for (int l = 0; l < kRendererListCount; ++l)
     {
@@ -218,7 +224,11 @@ void CullScene(CullingParameters& parameters, Camera* camera, CullingOutput& out
     output.parameters = parameters;
     const CullingParameters& p = output.parameters;
     CullRendererLists(output.rendererCullingFence, output.mainFence, p, output.visibleLists);
-    ScheduleJobDepends(output.visibleNodeFence, &ProcessVisibleNodes, &output, output.rendererCullingFence);
+    // Lists culled on this thread leave the fence clear: their visible nodes are laid out here too.
+    if (output.rendererCullingFence.IsClear())
+        ProcessVisibleNodes(&output);
+    else
+        ScheduleJobDepends(output.visibleNodeFence, &ProcessVisibleNodes, &output, output.rendererCullingFence);
     if (p.cullLights)
         CullLights(p, output);
     SyncFence(output.rendererCullingFence);

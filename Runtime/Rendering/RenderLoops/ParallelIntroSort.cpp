@@ -79,7 +79,11 @@ void StartSubJob(SubJobSlots& slots, int slot, JobFunc* function, void* userData
 
 void ScheduleCompletion(SubJobSlots& slots, JobFence& fence, JobFunc* release, void* record)
 {
-    if (!JobQueueExists())
+    // Sub-jobs start only from claimed slots, and the first claim of a sort with slots succeeds:
+    // with none claimed once the caller's part is sorted, nothing is left to wait for, and a job
+    // that only frees the record would cost a worker's wake-up.
+    const bool noSubJobs = slots.limit == 0 || slots.counter.load(std::memory_order_acquire) < 0;
+    if (!JobQueueExists() || noSubJobs)
     {
         fence.Clear();
         release(record);

@@ -35,7 +35,8 @@ int ClaimSlot(SubJobSlots& slots);
 // Schedules a job into a claimed slot and publishes its fence.
 void StartSubJob(SubJobSlots& slots, int slot, JobFunc* function, void* userData);
 // Schedules the job that waits for every published sub-job, then runs the release function on the
-// record. Without a job queue it waits and releases at once. The fence names the completion job.
+// record. Without a job queue, or with no sub-job started, it releases at once and clears the fence;
+// otherwise the fence names the completion job.
 void ScheduleCompletion(SubJobSlots& slots, JobFence& fence, JobFunc* release, void* record);
 
 template<class T, class Less>

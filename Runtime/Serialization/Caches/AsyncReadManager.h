@@ -86,8 +86,11 @@ private:
 
     // True when the command left the queue within the watch.
     static bool AwaitBriefly(const AsyncReadCommand& command);
-    // How long the read thread, its queue drained, watches for the next request before it sleeps.
-    static constexpr std::chrono::microseconds kWatchForRequests{50};
+    // How long the read thread, its queue drained, watches for the next request before it sleeps:
+    // about what a load spends building a small file's objects between two reads, so that a load's
+    // reads find it awake. Reads come in bursts (a load, a streamed texture's upload): the watch is
+    // spent once at each burst's end.
+    static constexpr std::chrono::microseconds kWatchForRequests{250};
     // Returns when more requests have signalled the wake semaphore than the thread has waited on it
     // (so that its next wait returns at once), or when the watch is over.
     void WatchForRequests(uint64_t waited) const;

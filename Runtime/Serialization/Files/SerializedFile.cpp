@@ -125,10 +125,17 @@ CoreString SerializedFile::GetPathName() const
 
 const ObjectInfo* SerializedFile::FindObject(int64_t localIdentifier) const
 {
-    // A binary search whose steps are selects rather than branches, which scattered lookups
-    // would mispredict about half of the time.
     const ObjectInfo* first = m_Objects.begin();
     size_t length = m_Objects.size();
+    if (length == 0)
+        return nullptr;
+    // Built files number their objects one after another: the object sits as far from the first
+    // as its identifier is. Identifiers are unique, so a match there is the object.
+    const uint64_t offset = static_cast<uint64_t>(localIdentifier) - static_cast<uint64_t>(first->pathID);
+    if (offset < length && first[offset].pathID == localIdentifier)
+        return first + offset;
+    // Otherwise a binary search whose steps are selects rather than branches, which scattered
+    // lookups would mispredict about half of the time.
     while (length > 1)
     {
         const size_t half = length / 2;

@@ -29,15 +29,28 @@ struct ObjectLoadData
     uint8_t readRequested;
 };
 
+// Instance IDs of one load are handed out two apart, and its lookups go to IDs near each other (an
+// object's components, a transform's parent and children). Eight neighbouring IDs take one aligned
+// group of eight buckets (one cache line of positions); the groups themselves are spread by the
+// instance-ID mix, so IDs of any stride still fill the whole table.
+struct LoadingInstanceIDHash
+{
+    size_t operator()(int32_t instanceID) const
+    {
+        const uint32_t pair = static_cast<uint32_t>(instanceID) >> 1;
+        return InstanceIDHash()(static_cast<int32_t>(pair >> 3)) ^ (pair & 7u);
+    }
+};
+
 // The persistent manager's objects being loaded: their entries side by side in the order they came
 // (so that passes over every entry walk memory, and the objects made one after another, in
 // order), found by instance ID through a dense hash map of positions with empty key -1 and deleted
-// key -2, hashed by the instance-ID mix, 32 buckets when created and after every clearing. Erasing
-// moves the last entry into the gap. Not locked: the manager's integration lock guards it.
+// key -2, hashed by LoadingInstanceIDHash, 32 buckets when created and after every clearing.
+// Erasing moves the last entry into the gap. Not locked: the manager's integration lock guards it.
 class LoadedObjectTable
 {
 public:
-    typedef google::dense_hash_map<int32_t, uint32_t, InstanceIDHash, std::equal_to<int32_t>,
+    typedef google::dense_hash_map<int32_t, uint32_t, LoadingInstanceIDHash, std::equal_to<int32_t>,
                                    stl_allocator<std::pair<const int32_t, uint32_t>, MemoryLabel::Serialization>>
         PositionMap;
 

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/Format.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
 #include "Runtime/CoreServices/Memory/MemoryMacros.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/StringUtility.h"
 #include "Runtime/FileSystems/FileOperations.h"
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
@@ -181,6 +182,9 @@ Object* PersistentManager::FindRegisteredObject(int32_t instanceID)
 {
     if (instanceID == 0)
         return nullptr;
+    // Only the main thread changes the map, so its own lookups need no lock.
+    if (CurrentThreadIsMainThread())
+        return FindRegisteredObjectOnMainThread(instanceID);
     LockObjectCreation();
     const InstanceIDMap* map = GetInstanceIDMap();
     Object* object = nullptr;

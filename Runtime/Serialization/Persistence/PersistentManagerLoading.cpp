@@ -500,6 +500,13 @@ void PersistentManager::IntegrateThreadedObjects(const int32_t* instanceIDs, int
     queue.Reserve(static_cast<size_t>(std::max(count, 0)));
     for (int32_t i = 0; i < count; ++i)
     {
+        // Filing an object reads its class from the object itself, a cache miss each: the object
+        // a few IDs ahead is fetched meanwhile.
+        if (i + static_cast<int32_t>(kLoadedInstancePrefetchDistance) < count)
+        {
+            if (const ObjectLoadData* ahead = m_LoadedObjects->Find(instanceIDs[i + kLoadedInstancePrefetchDistance]))
+                __builtin_prefetch(ahead->object);
+        }
         if (const ObjectLoadData* entry = m_LoadedObjects->Find(instanceIDs[i]))
         {
             queue.Add(*entry->object);

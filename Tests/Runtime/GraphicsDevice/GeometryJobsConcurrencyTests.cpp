@@ -37,7 +37,8 @@ TEST(GeometryJobsConcurrencyTest, SixtyFourJobsFillTheirPartsOfOneSharedChunk)
     RecordingGfxDevice device;
     device.SetDynamicVBOConfiguration(GenericDynamicVBO::kSharedBuffers, 0, 0);
     constexpr int kJobs = 64;
-    constexpr uint32_t kVertices = 5;
+    // Enough bytes together that the jobs go to the workers.
+    constexpr uint32_t kVertices = 40;
     constexpr uint32_t kIndices = 3;
     std::vector<GfxJobOutput> outputs(kJobs);
     std::vector<GfxChunkJobRequest> requests(kJobs);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace kestrum::test;
@@ -220,4 +221,64 @@ TEST_F(GeometryJobsTest, ChunkJobsWithoutAChunkDoNotRun)
     m_Device.ScheduleGfxJobsWithDependency(&CountingJob, requests, 2, kPrimitiveQuads, nullptr);
     m_Device.WaitForGfxJob(second);
     EXPECT_EQ(gChunkJobRuns, 2);
+}
+
+namespace
+{
+std::thread::id gTestThread;
+std::atomic<int> gJobsOnTheTestThread{0};
+void CountingThreadJob(GfxJobOutput* output, const void* data)
+{
+    if (std::this_thread::get_id() == gTestThread)
+        ++gJobsOnTheTestThread;
+    FillJob(output, data);
+}
+}
+
+// Their callers wait at once, so a lone job, or jobs of few bytes together, run on the scheduling
+// thread before the wait; the wait still releases the chunk they were given.
+TEST_F(GeometryJobsTest, ALoneJobOrAFewBytesOfJobsAreWrittenBeforeTheWaitThatReleasesTheirChunk)
+{
+    m_Device.SetDynamicVBOConfiguration(GenericDynamicVBO::kSharedBuffers, 0, 0);
+    const struct
+    {
+        int jobs;
+        uint32_t verticesEach;
+    } cases[] = {{1, 3}, {1, 4000}, {3, 5}, {2, 680}};
+    gTestThread = std::this_thread::get_id();
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.jobs << " jobs of " << test.verticesEach << " vertices");
+        std::vector<GfxJobOutput> outputs(size_t(test.jobs));
+        std::vector<GfxChunkJobRequest> requests(size_t(test.jobs));
+        const uint32_t jobId = m_Device.AllocateGfxJobId();
+        for (int i = 0; i < test.jobs; ++i)
+        {
+            requests[i].jobId = jobId;
+            requests[i].output = &outputs[i];
+            requests[i].vertexStride = 12;
+            requests[i].vertexCount = test.verticesEach;
+            requests[i].indexCount = 3;
+            requests[i].jobData[0] = static_cast<uint8_t>(0x40 + i);
+            requests[i].jobData[1] = 12;
+        }
+        gJobsOnTheTestThread = 0;
+        DynamicVBOChunkHandle chunk;
+        m_Device.ScheduleGfxJobsWithDependency(&CountingThreadJob, requests.data(), test.jobs, kPrimitiveTriangles,
+                                               &chunk);
+        EXPECT_EQ(gJobsOnTheTestThread.load(), test.jobs);
+        for (int i = 0; i < test.jobs; ++i)
+        {
+            ASSERT_NE(outputs[i].vertexPointer, nullptr);
+            EXPECT_EQ(static_cast<uint8_t*>(outputs[i].vertexPointer)[test.verticesEach * 12 - 1], 0x40 + i);
+        }
+        EXPECT_TRUE(IsDynamicVBOChunkValid(*m_Device.GetDynamicVBO(), m_Device.GetGeometryJobs().GetSharedChunk()))
+            << "held until the wait";
+        m_Device.WaitForGfxJob(jobId);
+        EXPECT_FALSE(IsDynamicVBOChunkValid(*m_Device.GetDynamicVBO(), m_Device.GetGeometryJobs().GetSharedChunk()));
+        const DynamicVBOChunkDesc* desc = m_Device.GetDynamicVBO()->GetChunkDesc(chunk, false);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(desc->vertexCount, uint32_t(test.jobs) * test.verticesEach);
+        EXPECT_EQ(desc->indexCount, uint32_t(test.jobs) * 3u);
+    }
 }

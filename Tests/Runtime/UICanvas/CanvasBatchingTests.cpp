@@ -241,6 +241,43 @@ TEST_F(CanvasBatchingTest, SubBatchesCloseBeforeSixteenBitIndicesRunOut)
     second->Release(MemoryLabel::VertexData);
 }
 
+// Canvases of fewer elements than a slice's worth build on the calling thread, larger ones through
+// the jobs: both give one sub-batch of every quad in element order.
+TEST_F(CanvasBatchingTest, ARowOfImagesBatchesAlikeBuiltHereOrThroughTheJobs)
+{
+    for (const int count : {1023, 1024, 2500})
+    {
+        SCOPED_TRACE(count);
+        std::vector<SharedMeshData*> meshes;
+        std::vector<CanvasElement> elements;
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = float(i) * 3.0f;
+            meshes.push_back(MakeCanvasQuadMesh({Vector4f(x, 0, x + 2, 2)}));
+            elements.push_back(MakeCanvasElement(meshes.back(), {MaterialA()}));
+        }
+        {
+            CanvasBatchRun run;
+            run.Run(elements, {}, 1.0f);
+            ASSERT_EQ(run.data.batches.size(), 1u);
+            ASSERT_EQ(run.data.batches[0].subBatchCount, 1u);
+            const CanvasDrawRange& range = run.data.subBatches[0].range;
+            EXPECT_EQ(range.vertexCount, uint32_t(count) * 4);
+            EXPECT_EQ(range.indexCount, uint32_t(count) * 6);
+            const size_t last = size_t(count - 1);
+            EXPECT_EQ(run.indices[last * 6 + 2], uint16_t(last * 4 + 2));
+            EXPECT_FLOAT_EQ(run.vertices[last * 4 + 2].position.x, float(last) * 3.0f + 2.0f);
+            EXPECT_FLOAT_EQ(run.data.bounds.max.x, float(last) * 3.0f + 2.0f);
+        }
+        ReleaseCanvasElements(elements);
+        for (SharedMeshData* mesh : meshes)
+        {
+            EXPECT_EQ(mesh->GetRefCount(), 1);
+            mesh->Release(MemoryLabel::VertexData);
+        }
+    }
+}
+
 TEST_F(CanvasBatchingTest, TwoMaterialSlotsGiveTwoInputsEachHoldingItsReference)
 {
     SharedMeshData* mesh = MakeCanvasQuadMesh({Vector4f(0, 0, 10, 10), Vector4f(20, 0, 30, 10)});

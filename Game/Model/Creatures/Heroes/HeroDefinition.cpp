@@ -264,5 +264,4 @@ HeroStage* HeroDefinition::GetStageFor(HeroState* hero)
 
 CORVANE_DEFINE_CLASS(HeroDefinition, GameAssembly, "", "HeroDefinition", corvane::kClassPublic,
                      CORVANE_FIELD(id, corvane::kFieldPublic), CORVANE_FIELD(markerSprite, corvane::kFieldPublic),
-                     CORVANE_FIELD(stages, corvane::kFieldPublic), CORVANE_FIELD(portrait, corvane::kFieldPublic),
-                     CORVANE_FIELD(m_TableRow, corvane::kFieldPrivate))
+                     CORVANE_FIELD(stages, corvane::kFieldPublic), CORVANE_FIELD(m_TableRow, corvane::kFieldPrivate))

@@ -27,8 +27,6 @@ class HeroDefinition : public KestrumEngine::ScriptableObject
     corvane::String* id = nullptr;
     KestrumEngine::Sprite* markerSprite = nullptr;
     corvane::Array<HeroStage*>* stages = nullptr;
-    // The hero's face in lists; none leaves a list's own picture in place.
-    KestrumEngine::Sprite* portrait = nullptr;
 
     // Null after the table's warning, asked again next time; raises the null-reference exception
     // when no game data is loaded.

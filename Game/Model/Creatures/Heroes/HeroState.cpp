@@ -152,10 +152,7 @@ float HeroState::get_AttackProgress()
 KestrumEngine::Sprite* HeroState::get_TierImage()
 {
     HeroRow* row = definition != nullptr ? definition->get_TableRow() : nullptr;
-    if (row == nullptr || row->portraitSprites == nullptr || row->portraitSprites->get_Length() == 0)
-        return nullptr;
-    const int32_t last = row->portraitSprites->get_Length() - 1;
-    return (*row->portraitSprites)[std::clamp(get_Tier(), 0, last)];
+    return row != nullptr ? row->GetPortrait(get_Tier()) : nullptr;
 }
 
 double HeroState::GetTierMultiplier()

@@ -3,10 +3,12 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Model/GameData/TableRowLookup.h"
 #include "Game/Model/Presentation/Localization.h"
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/System/EnumServices.h"
 #include "ScriptAPI/Logging/Debug.h"
 #include "ScriptAPI/Rendering/Sprite.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -37,6 +39,13 @@ corvane::String* HeroRow::GetLocalizedName()
 corvane::String* HeroRow::GetLocalizedDescription()
 {
     return Localization::Get(descriptionKey);
+}
+
+KestrumEngine::Sprite* HeroRow::GetPortrait(int32_t tier)
+{
+    if (portraitSprites == nullptr || portraitSprites->get_Length() == 0)
+        return nullptr;
+    return (*portraitSprites)[std::clamp(tier, 0, portraitSprites->get_Length() - 1)];
 }
 
 HeroRow* HeroTable::GetById(corvane::String* id)

@@ -53,6 +53,8 @@ class HeroRow : public corvane::Object
     corvane::Array<int32_t>* bonuses = nullptr;
 
     corvane::Array<int32_t>* get_UpgradeIds() { return bonuses; }
+    // The portrait of the tier, clamped to the portraits; null without any.
+    KestrumEngine::Sprite* GetPortrait(int32_t tier);
     // The texts of the name and description keys in the current language.
     corvane::String* GetLocalizedName();
     corvane::String* GetLocalizedDescription();

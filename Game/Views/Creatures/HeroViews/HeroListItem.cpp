@@ -157,8 +157,12 @@ void HeroListItem::Refresh()
     }
     if (Object::op_Implicit(portrait))
     {
-        if (Object::op_Implicit(definition->portrait))
-            portrait->set_sprite(definition->portrait);
+        // The hero's own face of its tier (the first tier's before it is hired); a row without
+        // portraits leaves the prefab's picture in place.
+        KestrumEngine::Sprite* face =
+            row != nullptr ? row->GetPortrait(hero != nullptr ? hero->get_Tier() : 0) : nullptr;
+        if (Object::op_Implicit(face))
+            portrait->set_sprite(face);
         portrait->set_color(tint);
     }
     if (Object::op_Implicit(lockedOverlay))

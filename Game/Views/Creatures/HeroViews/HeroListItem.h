@@ -86,7 +86,7 @@ public:
     KestrumEngine::GameObject* levelUpArea = nullptr;
     KestrumEngine::GameObject* maxLevelBadge = nullptr;
     ::Text* unlockText = nullptr;
-    // The hero's portrait: the definition's when it has one, tinted as the figure is.
+    // The hero's portrait of its tier, tinted as the figure is.
     KestrumEngine::UI::Image* portrait = nullptr;
     ::Text* levelText = nullptr;
     ::Text* damageText = nullptr;

@@ -89,8 +89,8 @@ void ZoneBossIcon::Show(HeroDefinition* definition, bool visible)
     if (Object::op_Implicit(sprite) && definition != nullptr)
     {
         HeroRow* row = definition->get_TableRow();
-        if (row != nullptr && row->portraitSprites != nullptr && row->portraitSprites->get_Length() > 0)
-            sprite->set_sprite(row->portraitSprites->UncheckedAt(0));
+        if (KestrumEngine::Sprite* portrait = row != nullptr ? row->GetPortrait(0) : nullptr)
+            sprite->set_sprite(portrait);
     }
     ObjectActivation::SetActiveIfChanged(root, visible);
 }

@@ -226,3 +226,36 @@ TEST_F(ToastsTest, APressOnADisabledControlShowsItsReasonAndAPressOnAnEnabledOne
     }
 }
 }
+
+namespace toasts_tests
+{
+TEST_F(ToastsTest, PressesOnADisabledControlWhileItsReasonWaitsOrShowsQueueNoMoreOfIt)
+{
+    GameObject* host = DestroyedAtTearDown(GameObject::New(Str("Level Up")));
+    auto* button = host->AddComponent<Button>();
+    button->set_interactable(false);
+    auto* notice = host->AddComponent<DisabledPressToast>();
+    notice->control = button;
+
+    Toasts::Enqueue(Request("earlier", true, "earlier hidden"));
+    for (int i = 0; i < 10; ++i)
+        notice->ReceivePointerClick(nullptr);
+    EXPECT_EQ(m_Toasts->queue->get_Count(), 1) << "one reason waits behind the earlier message";
+
+    int reasonFrames = 0;
+    for (int i = 0; i < 12; ++i)
+    {
+        Frame();
+        const bool reasonShown = Showing(m_Plain) && Shown(m_Plain) == DisabledPressToast::kNotEnoughCoinsKey;
+        reasonFrames += reasonShown ? 1 : 0;
+        if (reasonShown && reasonFrames == 1)
+            notice->ReceivePointerClick(nullptr); // a press while it shows
+    }
+    EXPECT_EQ(reasonFrames, 2) << "the reason shows once for its 0.5 s, however often it was pressed";
+    EXPECT_EQ(m_Toasts->queue->get_Count(), 0);
+
+    notice->ReceivePointerClick(nullptr);
+    EXPECT_TRUE(Showing(m_Plain)) << "a press after the reason was hidden shows it again";
+    EXPECT_EQ(Shown(m_Plain), DisabledPressToast::kNotEnoughCoinsKey);
+}
+}

@@ -17,6 +17,7 @@
 #include "ScriptAPI/Objects/Transform.h"
 #include "Tests/Game/Model/Shop/ShopTestSupport.h"
 #include "Tests/Support/FakeStore.h"
+#include "UISystem/Controls/Selectable.h"
 #include "UISystem/Text/Text.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,27 @@ TEST_F(ShopListPanelTest, TheCurrencyListsBalanceFollowsEveryChangeOfTheShopCurr
     EXPECT_EQ(panel->balanceText->get_text()->ToUtf8(), "balance 6") << "a hidden list does not listen";
     panel->get_gameObject()->SetActive(true);
     EXPECT_EQ(panel->balanceText->get_text()->ToUtf8(), "balance 11");
+}
+
+// A pack's gems are credited only after its purchase has finished, so a list of gem-priced offers
+// that refreshed on the finished purchase alone kept them dimmed until the shop opened again: the
+// upgrades follow the shop currency's balance while shown, as the currency offers do.
+TEST_F(ShopListPanelTest, AnUpgradeRowLightsUpOnceTheGemsForItArriveWhileShown)
+{
+    m_Catalog->UpgradeOffers = Rows({Upgrade(0, 0, {10})});
+    m_Catalog->CoinPacks = PackArray({TitledPack("gems.small", 0)});
+    auto* panel = NewPanel<UpgradeOfferList, UpgradeOfferRow>();
+    panel->rowPrefab->buyButton = panel->rowPrefab->get_gameObject()->AddComponent<Selectable>();
+    panel->get_gameObject()->SetActive(true);
+    ASSERT_EQ(panel->rows->get_Count(), 1);
+    Selectable* buy = panel->rows->get_Item(0)->buyButton;
+    EXPECT_FALSE(buy->get_interactable()) << "no gems yet";
+
+    Pack("gems.small", 0, 10, 0)->ToOffer()->Buy(ShopText("shop"), nullptr);
+    m_Store->Pump();
+    EXPECT_TRUE(buy->get_interactable()) << "the pack's 10 gems pay the upgrade";
+    ASSERT_TRUE(m_Progress->get_Wallet()->get_CurrencyKind0()->TrySpend(ShopText("a"), ShopText("b"), 4));
+    EXPECT_FALSE(buy->get_interactable()) << "a spend elsewhere leaves 6";
 }
 
 TEST_F(ShopListPanelTest, ARowBuysOnceAtATimeAndIsBoundAgainAfterwards)

@@ -155,6 +155,41 @@ TEST_F(LevelledEntryScreenTest, AnUntakenEntryOffersItsSlotAndTakingItClosesTheS
     EXPECT_EQ(TaggedArgs::s_Heard, std::vector<std::string>{"entry true"});
 }
 
+// The game opens the screen on an entry while no slot is free (a new player has none): the press
+// pays the slot the screen prices and takes the entry in it, and without the charges for it
+// neither happens.
+TEST_F(LevelledEntryScreenTest, WithoutAFreeSlotTheTakeBuysTheSlotItPricesAndTakesTheEntry)
+{
+    const struct
+    {
+        const char* name;
+        double given; // added to what the case before left
+        bool taken;
+        double balanceAfter;
+        int32_t slotsAfter;
+    } cases[] = {
+        {"the slot not affordable", 5.0, false, 5.0, 0},
+        {"the slot paid", 95.0, true, 90.0, 1},
+    };
+    m_Model->set_Slots(0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Give(c.given);
+        CurrencyAccount* charges = m_Progress->get_Wallet()->get_CurrencyKind1();
+        TaggedArgs::s_Heard.clear();
+        LevelledEntryScreen* screen = Open(0);
+        EXPECT_EQ(Shown(screen->costLabel), "10") << "the first slot's price";
+        screen->OnAction();
+        EXPECT_EQ(m_Model->GetEntry(0)->IsActive(), c.taken);
+        EXPECT_DOUBLE_EQ(charges->get_Balance(), c.balanceAfter);
+        EXPECT_EQ(m_Model->get_Slots(), c.slotsAfter);
+        EXPECT_EQ(TaggedArgs::s_Heard.size(), c.taken ? 1u : 0u) << "the screen closes once the entry is taken";
+        if (!c.taken)
+            screen->CloseNow(false);
+    }
+}
+
 TEST_F(LevelledEntryScreenTest, ATakenEntryBuysItsNextLevelAndStaysOpenWithTheNewPrice)
 {
     Give(1000.0);

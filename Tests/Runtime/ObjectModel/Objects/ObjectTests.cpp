@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -551,6 +553,67 @@ TEST_F(ObjectTest, InsertAndRemoveRoundsKeepTheTableAndItsEntries)
         }
         for (Object* survivor : survivors)
             DeleteObjectImmediately(survivor);
+    }
+}
+
+// Lookups of IDs outside those ever entered skip the table: every entered ID must still be found,
+// at the edges of the range and after the entries at those edges are gone, and nothing else.
+TEST_F(ObjectTest, EveryEnteredIDIsFoundAndOnlyThoseWhateverTheOrderOfEntry)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int32_t> entered;
+    } cases[] = {
+        {"one positive ID", {10002}},
+        {"rising positive IDs", {10002, 10004, 10006, 20000}},
+        {"falling run-time IDs", {-10002, -10004, -10006}},
+        {"both signs, widest first", {-10002, 50000, 10002, -20000}},
+        {"the extreme IDs", {INT32_MAX, INT32_MIN, 3}},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        InstanceIDMap map;
+        EXPECT_EQ(map.Find(row.entered.front()), map.end()) << "an empty map holds nothing";
+        std::vector<Object*> objects;
+        for (const int32_t instanceID : row.entered)
+        {
+            objects.push_back(ClassRegistry::Produce(EditorExtension::kClassID, instanceID, MemoryLabel::BaseObject,
+                                                     kCreateObjectFromNonMainThread));
+            ASSERT_TRUE(map.Insert(objects.back()));
+        }
+        const auto [lowest, highest] = std::minmax_element(row.entered.begin(), row.entered.end());
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            const InstanceIDMap::const_iterator found = std::as_const(map).Find(row.entered[i]);
+            ASSERT_NE(found, map.end()) << row.entered[i];
+            EXPECT_EQ(found->second, objects[i]);
+        }
+        for (const int64_t absent : {int64_t{*lowest} - 1, int64_t{*highest} + 1, int64_t{*lowest} + 1, int64_t{0}})
+        {
+            const bool entered = std::find(row.entered.begin(), row.entered.end(), absent) != row.entered.end();
+            if (absent >= INT32_MIN && absent <= INT32_MAX && !entered)
+                EXPECT_EQ(map.Find(static_cast<int32_t>(absent)), map.end()) << absent;
+        }
+        // Without the entries at the edges, the others are still found, and an edge entered again is too.
+        const int32_t lowestID = *lowest;
+        const int32_t highestID = *highest;
+        map.Erase(lowestID);
+        map.Erase(map.Find(highestID));
+        EXPECT_EQ(map.Find(lowestID), map.end());
+        EXPECT_EQ(map.Find(highestID), map.end());
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            if (row.entered[i] != lowestID && row.entered[i] != highestID)
+                EXPECT_NE(map.Find(row.entered[i]), map.end()) << row.entered[i];
+        }
+        Object* again = objects[std::find(row.entered.begin(), row.entered.end(), highestID) - row.entered.begin()];
+        ASSERT_TRUE(map.Insert(again));
+        EXPECT_EQ(map.Find(highestID)->second, again);
+        EXPECT_EQ(map.size(), objects.size() - (lowestID == highestID ? 0 : 1));
+        for (Object* object : objects)
+            DeleteObjectImmediately(object);
     }
 }
 

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 using namespace kestrum::test;
@@ -147,5 +149,76 @@ TEST(RendererCulling, PlaneCountsThatDoNotFillAGroupRejectNothingExtra)
     SetCullingPlanes(parameters, &onlyPositiveX, 1);
     EXPECT_EQ(CullNodesByPlanes(parameters, boxes, indices, 2), 1);
     EXPECT_EQ(indices[0], 1);
+}
+
+std::atomic<bool> s_DependencyDone{false};
+std::atomic<int> s_CullsBeforeTheDependency{0};
+
+void MarkDependencyDone(void*)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s_DependencyDone = true;
+}
+
+void NoteCullOrder(void*, const SceneNode*, const AABB*, int32_t*, int32_t&)
+{
+    if (!s_DependencyDone)
+        s_CullsBeforeTheDependency.fetch_add(1);
+}
+
+// Small scenes are culled on the calling thread, yet after their dependency and into the same lists
+// as the workers' culls.
+TEST(RendererCulling, ListsOfFewerThanASlicesNodesTogetherAreCulledHereAfterTheirDependency)
+{
+    ScopedJobQueue queue(4);
+    const struct
+    {
+        int first;
+        int second;
+        bool here;
+    } cases[] = {{1, 0, true}, {0, 255, true}, {200, 55, true}, {200, 56, false}, {256, 0, false}, {600, 600, false}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.first << " and " << test.second << " nodes");
+        // Odd nodes lie behind the plane x >= -2.
+        CullingTestScene scenes[2];
+        const int counts[2] = {test.first, test.second};
+        for (int s = 0; s < 2; ++s)
+            for (int i = 0; i < counts[s]; ++i)
+                scenes[s].Add(0, AABB(Vector3f(i % 2 == 0 ? float(i) : -100.0f, 0, 0), Vector3f(1, 1, 1)));
+        CullingParameters parameters;
+        const Plane keep{Vector3f(1, 0, 0), 2.0f};
+        SetCullingPlanes(parameters, &keep, 1);
+        parameters.customCull = &NoteCullOrder;
+        parameters.renderers[0] = scenes[0].AsList();
+        parameters.renderers[3] = scenes[1].AsList();
+        std::vector<int32_t> storage[2] = {std::vector<int32_t>(size_t(test.first) + 1),
+                                           std::vector<int32_t>(size_t(test.second) + 1)};
+        RendererCullList outputs[kRendererListCount];
+        const int lists[2] = {0, 3};
+        for (int s = 0; s < 2; ++s)
+        {
+            outputs[lists[s]].indices = storage[s].data();
+            outputs[lists[s]].capacity = static_cast<int32_t>(storage[s].size());
+        }
+        s_DependencyDone = false;
+        s_CullsBeforeTheDependency = 0;
+        JobFence dependency;
+        ScheduleJob(dependency, &MarkDependencyDone, nullptr);
+        JobFence fence;
+        CullRendererLists(fence, dependency, parameters, outputs);
+        EXPECT_EQ(fence.IsClear(), test.here);
+        SyncFence(fence);
+        SyncFence(dependency);
+        EXPECT_EQ(s_CullsBeforeTheDependency.load(), 0);
+        for (int s = 0; s < 2; ++s)
+        {
+            std::vector<int32_t> expected;
+            for (int i = 0; i < counts[s]; i += 2)
+                expected.push_back(i);
+            const RendererCullList& output = outputs[lists[s]];
+            EXPECT_EQ(std::vector<int32_t>(output.indices, output.indices + output.count), expected);
+        }
+    }
 }
 }

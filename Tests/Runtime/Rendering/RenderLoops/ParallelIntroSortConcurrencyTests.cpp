@@ -139,4 +139,30 @@ TEST(ParallelIntroSortConcurrency, SortsInlineWithoutAJobQueue)
     EXPECT_TRUE(fence.IsClear());
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end(), std::greater<int>()));
 }
+
+// A sort that started no sub-job has nothing to wait for: its record is freed at once (the leak
+// checks see it) and its fence is clear; one that did names the job that waits for them.
+TEST(ParallelIntroSortConcurrency, ASortWithoutSubJobsCompletesAtOnce)
+{
+    EnsureMemoryManagerStarted();
+    ScopedJobQueue queue(3);
+    const struct
+    {
+        size_t count;
+        bool clear;
+    } cases[] = {{0, true}, {1, true}, {40, true}, {63, true}, {3000, false}};
+    std::mt19937 random(11);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        std::vector<int> values(c.count);
+        for (int& value : values)
+            value = static_cast<int>(random() % 100);
+        JobFence fence;
+        ParallelIntroSort(values.data(), values.size(), std::less<int>(), fence);
+        EXPECT_EQ(fence.IsClear(), c.clear);
+        SyncFence(fence);
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    }
+}
 }

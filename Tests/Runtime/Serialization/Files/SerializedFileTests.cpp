@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -409,6 +410,47 @@ TEST_F(SerializedFileTest, ObjectTablesMustBeStrictlyAscending)
         EXPECT_FALSE(file->IsAvailable(3));
         EXPECT_EQ(file->GetClassID(3), -1);
         EXPECT_EQ(file->GetHighestLocalIdentifier(), 100000000000);
+    }
+}
+
+// Lookups go straight to the object as far from the first as its identifier when the objects are
+// numbered one after another; whatever the numbering, each stored object is found and no other.
+TEST_F(SerializedFileTest, EveryStoredIdentifierIsFoundAndOnlyThoseWhateverTheNumbering)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int64_t> identifiers;
+        std::vector<int64_t> absent;
+    } cases[] = {
+        {"one after another from 1", {1, 2, 3, 4, 5, 6}, {0, 7, -1, INT64_MIN, INT64_MAX}},
+        {"one after another from far", {1000000000000, 1000000000001, 1000000000002}, {999999999999, 3}},
+        {"a gap after a run", {1, 2, 3, 10, 11, 40}, {4, 9, 12, 39, 41, 6}},
+        {"negative ones first", {-3, -2, -1, 5, 6}, {-4, 0, 1, 2, 4, 7}},
+        {"sparse", {2, 9, 100, 100000000000}, {1, 3, 8, 10, 99, 101}},
+        {"a single object", {7}, {6, 8, 0}},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        SerializedFileWriter writer(17);
+        std::vector<TextAssetContent> assets;
+        for (const int64_t identifier : row.identifiers)
+            assets.push_back({identifier, "asset " + std::to_string(identifier), "", ""});
+        AddTextAssets(writer, assets);
+        SerializedFileLoadResult result = kNotOpened;
+        SerializedFilePtr file = Open(writer.Write(), &result);
+        ASSERT_EQ(result, kAccepted);
+        for (const int64_t identifier : row.identifiers)
+        {
+            EXPECT_TRUE(file->IsAvailable(identifier)) << identifier;
+            EXPECT_EQ(file->GetClassID(identifier), TextAsset::kClassID) << identifier;
+        }
+        for (const int64_t identifier : row.absent)
+        {
+            EXPECT_FALSE(file->IsAvailable(identifier)) << identifier;
+            EXPECT_EQ(file->GetClassID(identifier), -1) << identifier;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/ObjectModel/Objects/ClassRegistry.h"
+#include "Runtime/ObjectModel/Objects/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Objects/Object.h"
 #include "Runtime/ObjectModel/Objects/PostLoadAwakeQueue.h"
 #include "Runtime/Serialization/Persistence/PathNamePersistentManager.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -271,6 +273,108 @@ TEST_F(PersistentObjectLoadingTest, AThreadedListLoadSkipsWhatIsLoadedAndIsHande
     queue.AwakeAll();
     ASSERT_NE(Live(path, 3), nullptr);
     EXPECT_EQ(StoredObjectAwakes().back(), "awake 3 3");
+}
+
+// A hand-over list names objects being loaded and IDs that are not (unknown, 0, listed twice):
+// each loading object it lists is handed over once, whatever the list's length against the
+// look-ahead the hand-over keeps; the objects it does not list stay loading.
+TEST_F(PersistentObjectLoadingTest, AHandOverListHandsEachListedLoadingObjectOverOnce)
+{
+    constexpr int64_t kStoredObjects = 24;
+    std::vector<StoredEntry> entries;
+    for (int64_t identifier = 1; identifier <= kStoredObjects; ++identifier)
+        entries.push_back({identifier, static_cast<int32_t>(100 + identifier)});
+    const struct
+    {
+        const char* name;
+        std::vector<int64_t> listed; // local identifiers; 0 lists the ID 0, -1 an ID no file knows
+    } cases[] = {
+        {"empty", {}},
+        {"shorter than the look-ahead", {3, 1, 2}},
+        {"as long as the look-ahead", {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"one longer", {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {"gaps and repeats", {1, -1, 2, 0, 2, 5, -1, 6, 7, 7, 8, 9, 10, 11, 0, 12, 1}},
+        {"every object", {24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    };
+    int round = 0;
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        const std::string path = WriteStored("assets" + std::to_string(round++), entries);
+        std::vector<int32_t> every;
+        for (int64_t identifier = 1; identifier <= kStoredObjects; ++identifier)
+            every.push_back(IDOf(path, identifier));
+        std::thread loader([&] { m_Manager->LoadObjectsThreaded(every.data(), kStoredObjects, nullptr); });
+        loader.join();
+        StoredObjectAwakes().clear();
+        // Exactly as long as the list, so that a read past its end is caught.
+        std::vector<int32_t> list;
+        std::vector<int32_t> expected;
+        for (const int64_t identifier : row.listed)
+        {
+            list.push_back(identifier == 0 ? 0 : identifier < 0 ? 424242 : IDOf(path, identifier));
+            if (identifier > 0 && std::find(expected.begin(), expected.end(), 100 + identifier) == expected.end())
+                expected.push_back(static_cast<int32_t>(100 + identifier));
+        }
+        PostLoadAwakeQueue queue(MemoryLabel::TempAlloc);
+        m_Manager->IntegrateThreadedObjects(list.data(), static_cast<int32_t>(list.size()), queue);
+        queue.RegisterAll();
+        queue.AwakeAll();
+        std::vector<int32_t> handedOver;
+        for (const std::string& awake : StoredObjectAwakes())
+            handedOver.push_back(std::stoi(awake.substr(std::string("awake ").size())));
+        std::sort(handedOver.begin(), handedOver.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(handedOver, expected);
+        for (int64_t identifier = 1; identifier <= kStoredObjects; ++identifier)
+        {
+            const bool listed = std::find(row.listed.begin(), row.listed.end(), identifier) != row.listed.end();
+            EXPECT_EQ(m_Manager->FindLoadingObject(IDOf(path, identifier)) == nullptr, listed) << identifier;
+            EXPECT_EQ(FindRegisteredObjectOnMainThread(IDOf(path, identifier)) != nullptr, listed) << identifier;
+        }
+        m_Manager->IntegrateAllThreadedObjects();
+        StoredObjectAwakes().clear();
+    }
+}
+
+// The main thread looks registered objects up without the object lock, other threads under it:
+// from either, a live object is the one found (never produced again), and a destroyed one is
+// produced anew.
+TEST_F(PersistentObjectLoadingTest, EveryThreadFindsTheLiveObjectOfAnIDAndProducesOnlyWhatIsGone)
+{
+    const std::string path = WriteStored("assets", {{1, 1}, {2, 2}});
+    StoredObject* live = Load(path, 1);
+    ASSERT_NE(live, nullptr);
+    const auto onMain = [](const std::function<void()>& look) { look(); };
+    const auto onLoader = [](const std::function<void()>& look) { std::thread(look).join(); };
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::function<void()>&)> run;
+    } threads[] = {{"main thread", onMain}, {"loading thread", onLoader}};
+    for (const auto& thread : threads)
+    {
+        SCOPED_TRACE(thread.name);
+        const int constructed = StoredObject::s_Constructed.load();
+        Object* found = nullptr;
+        thread.run([&] { found = m_Manager->GetOrProduceObject(IDOf(path, 1)); });
+        EXPECT_EQ(found, live);
+        EXPECT_EQ(StoredObject::s_Constructed.load(), constructed) << "a live object is not produced again";
+    }
+    // Gone from the map: the next lookup on either thread produces it (once) among the loading ones.
+    const int32_t secondID = IDOf(path, 2);
+    Object* produced = nullptr;
+    onLoader([&] { produced = m_Manager->GetOrProduceObject(secondID); });
+    ASSERT_NE(produced, nullptr);
+    EXPECT_EQ(m_Manager->GetOrProduceObject(secondID), produced);
+    EXPECT_EQ(m_Manager->FindLoadingObject(secondID), produced);
+    m_Manager->IntegrateAllThreadedObjects();
+    ASSERT_EQ(FindRegisteredObjectOnMainThread(secondID), produced);
+    DeleteObjectImmediately(produced);
+    EXPECT_EQ(FindRegisteredObjectOnMainThread(secondID), nullptr);
+    Object* again = m_Manager->GetOrProduceObject(secondID);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(m_Manager->FindLoadingObject(secondID), again);
 }
 
 TEST_F(PersistentObjectLoadingTest, AMainThreadLoadTakesOverAFinishedThreadedLoad)

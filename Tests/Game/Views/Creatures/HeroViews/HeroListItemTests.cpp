@@ -29,6 +29,8 @@
 #include "Platform/Corvane/String.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
+#include "ScriptAPI/Rendering/Sprite.h"
+#include "ScriptAPI/Textures/Texture2D.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Game/Views/Creatures/HeroViews/HeroViewFixture.h"
@@ -261,6 +263,62 @@ TEST_F(HeroListItemTest, AHeroNotOwnedIsForHireAtItsFirstPriceAndAnOwnedOneOnlyL
         item->UpdateButtons();
         EXPECT_TRUE(shown->get_interactable());
     }
+}
+
+// Each card shows its own hero's portrait of the hero's tier (the first tier's while not hired),
+// never a picture shared by every card; a row without portraits leaves the prefab's picture.
+TEST_F(HeroListItemTest, EachCardShowsItsOwnHerosPortraitOfItsTier)
+{
+    const int32_t perTier = HeroProgression::get_LevelsPerTier();
+    for (int32_t i : {0, 1})
+    {
+        HeroRow* row = m_Heroes[i]->get_TableRow();
+        row->portraitSprites = corvane::Array<KestrumEngine::Sprite*>::New(2);
+        for (int32_t tier = 0; tier < 2; ++tier)
+            (*row->portraitSprites)[tier] =
+                KestrumEngine::Sprite::Create(KestrumEngine::Texture2D::New(4, 4), KestrumEngine::Rect(0, 0, 4, 4),
+                                              KestrumEngine::Vector2(0.5f, 0.5f));
+    }
+    const struct
+    {
+        const char* name;
+        int32_t hero;
+        int32_t level; // 0: not owned
+        int32_t portrait;
+        float tint;
+    } cases[] = {
+        {"first hero, not owned", 0, 0, 0, 0.0f},
+        {"second hero, not owned", 1, 0, 0, 0.0f},
+        {"first hero in its first tier", 0, 3, 0, 1.0f},
+        {"second hero in its second tier", 1, perTier + 2, 1, 1.0f},
+        {"first hero past its last portrait's tier", 0, HeroProgression::get_MaxLevel(), 1, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Progress->get_Heroes()->Delete();
+        m_Progress->get_Heroes()->Load();
+        if (c.level > 0)
+            Owned(c.hero, c.level);
+        HeroListItem* item = NewItem(false);
+        item->SetHero(m_Heroes[c.hero]);
+        KestrumEngine::Sprite* expected = (*m_Heroes[c.hero]->get_TableRow()->portraitSprites)[c.portrait];
+        EXPECT_EQ(item->portrait->get_sprite(), expected);
+        EXPECT_EQ(item->portrait->get_color().r, c.tint);
+    }
+
+    HeroListItem* first = NewItem(false);
+    first->SetHero(m_Heroes[0]);
+    HeroListItem* second = NewItem(false);
+    second->SetHero(m_Heroes[1]);
+    EXPECT_NE(first->portrait->get_sprite(), second->portrait->get_sprite()) << "two heroes, two faces";
+
+    KestrumEngine::Sprite* prefabPicture = KestrumEngine::Sprite::Create(
+        KestrumEngine::Texture2D::New(4, 4), KestrumEngine::Rect(0, 0, 4, 4), KestrumEngine::Vector2(0.5f, 0.5f));
+    HeroListItem* bare = NewItem(false);
+    bare->portrait->set_sprite(prefabPicture);
+    bare->SetHero(m_Heroes[2]);
+    EXPECT_EQ(bare->portrait->get_sprite(), prefabPicture) << "no portraits in the row: the prefab's picture stays";
 }
 
 TEST_F(HeroListItemTest, AnOwnedHerosDetailsAskForItsDetailScreenAndAHeroNotOwnedHasNone)
