@@ -117,8 +117,8 @@ TEST(BattleHudSceneTest, TheCoinLabelFollowsTheWalletAndABoughtTapLevelRaisesThe
         // Probes (rows down): the star of the coin icon; the closed panel leaves the enemy's body
         // seen.
         EXPECT_EQ(PixelOf(frame, 54, 48), (std::vector<int>{255, 224, 138}));
-        // The first enemy, the meadow's bat, flies at the spot where the enemies are fought.
-        EXPECT_EQ(PixelOf(frame, 512, 310), (std::vector<int>{94, 82, 132}));
+        // The first enemy, the meadow's crab, stands at the spot where the enemies are fought.
+        EXPECT_EQ(PixelOf(frame, 512, 310), (std::vector<int>{210, 64, 106}));
         // The rotating stat display has switched to its entry, the heroes' damage factor, and shows
         // its number; the stage just shown had its empty look, the dash without a number.
         EXPECT_EQ(PixelOf(frame, kStatPanel[0], kStatPanel[1]), kStatPanelColour);

@@ -1,9 +1,9 @@
 // The enemies' reactions in the headless player: the frame right after a tap shows the current
 // enemy squashed by the blow (its hit reaction, played by the animator of its body), and the frame
 // right after its fifth tap shows it gone in a puff of particles where it stood, the next enemy (the
-// crab) already on its walk in. The crab is a bone body whose wounds show: three frames after its
-// fourth tap it is squashed by the blow at its third wound level (cracked and patched), the wound
-// sparks flying. Each is compared with its golden on both device kinds.
+// slime) already on its walk in. The first enemy, the crab, is a bone body whose wounds show: three
+// frames after its fourth tap it is squashed by the blow at its third wound level (cracked and
+// patched), the wound sparks flying. Each is compared with its golden on both device kinds.
 
 #include "Tests/Tools/GameRuns.h"
 
@@ -27,11 +27,11 @@ std::string TapsOnTheFirstEnemy(int taps)
     return events;
 }
 
-// The first enemy beaten, then the crab that walks in after it tapped four times, off its body so
-// that the tap's own burst leaves it in view.
+// The first enemy, the crab, tapped a few times, off its body so that the tap's own burst leaves it
+// in view.
 std::string TapsOnTheCrab(int taps)
 {
-    std::string events = TapsOnTheFirstEnemy(5) + "refresh 120\n";
+    std::string events = ToTheStage();
     for (int tap = 1; tap < taps; ++tap)
         events += TapAt(760, 400) + "refresh 40\n";
     return events + TapAt(760, 400);
@@ -50,7 +50,7 @@ TEST(BattleReactionRunTest, AHitEnemyIsSquashedByTheBlowItsWoundsShowAndADefeate
     } cases[] = {
         {"battle-hit-reaction-", TapsOnTheFirstEnemy(1), 247, "Stage run: the enemy's health is 4 of 5"},
         {"battle-defeat-puff-", TapsOnTheFirstEnemy(5), 262, "Stage run: the enemy is defeated"},
-        {"battle-crab-wounded-", TapsOnTheCrab(4), 380, "Stage run: the enemy's health is 1 of 5"},
+        {"battle-crab-wounded-", TapsOnTheCrab(4), 310, "Stage run: the enemy's health is 1 of 5"},
     };
     for (const auto& c : cases)
     {

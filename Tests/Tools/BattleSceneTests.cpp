@@ -122,7 +122,7 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
     } devices[] = {{"es3", "", "GLES:     3"}, {"es2", "MESA_GLES_VERSION_OVERRIDE=2.0 ", "GLES:     2"}};
     // Probes, rows top-down: the health bar's left end, filled or empty; the meadow left of the spot
     // where the enemies are fought (the enemies still to come wait off screen, so none stands
-    // there); the spot itself, with the first enemy (the meadow's bat), the second one that walked
+    // there); the spot itself, with the first enemy (the meadow's crab), the second one that walked
     // in after it fell (or, while it walks, the fallen one's puff and the last damage label), or the
     // boss in its look at the boss point. The bar is full at once for an enemy on its walk: it is
     // the current one from its first step. Each run stops some forty frames
@@ -147,21 +147,21 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         std::vector<int> middle;
         Later later;
     } shots[] = {
-        {"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {140, 196, 106}, {94, 82, 132}, {}},
-        {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {210, 64, 106}, {}},
+        {"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {140, 196, 106}, {210, 64, 106}, {}},
+        {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, {}},
         {"battle-boss", ToTheStage() + Taps(26), 560, {219, 45, 40}, {140, 196, 106}, {255, 162, 122}, {}},
-        // The bat fell to five taps: in its puff the second enemy sets off on its walk to the
-        // spot (frame 256, a refresh after it is drawn), and two frames on the crab has come
-        // halfway, its shell over the meadow right of the spot, the puff paling behind it.
+        // The crab fell to five taps: in its puff the second enemy sets off on its walk to the
+        // spot (frame 256, a refresh after it is drawn), and two frames on the slime has come
+        // halfway, its body over the meadow right of the spot, the puff paling behind it.
         {"battle-walk-in",
          ToTheStage() + Taps(5, 7),
          256,
          {219, 45, 40},
          {140, 196, 106},
          {245, 237, 134},
-         {"battle-walk-halfway", 2, {190, 247, 245}, {210, 64, 106}}},
+         {"battle-walk-halfway", 2, {190, 247, 245}, {108, 192, 74}}},
         // The first coins collected after ten taps fly up as "+1" under the coin counter.
-        {"battle-gain-label", ToTheStage() + Taps(10), 406, {219, 45, 40}, {140, 196, 106}, {210, 64, 106}, {}}};
+        {"battle-gain-label", ToTheStage() + Taps(10), 406, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, {}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
@@ -227,10 +227,11 @@ std::string FourTapsAcross()
 }
 
 // The damage labels' warm yellow, also half faded over the backdrop, which nothing else in the
-// battle view shows (the slime's pale green highlight has far more green than red).
+// battle view shows (the slime's pale green highlight has far more green than red, and the crab's
+// pink edges more blue than green).
 bool IsLabelColour(const std::vector<int>& rgb)
 {
-    return rgb[0] > 150 && rgb[1] > 110 && rgb[2] < 150 && rgb[1] < rgb[0] + 40;
+    return rgb[0] > 150 && rgb[1] > 110 && rgb[2] < 150 && rgb[2] < rgb[1] && rgb[1] < rgb[0] + 40;
 }
 
 // Label-coloured pixels in the box (left, top, right, bottom; rows top-down).

@@ -79,6 +79,8 @@ TEST(BossTimeLimitRunTest, AfterTheBossLeftTheBossControlBringsItBackAndItsDefea
     const std::string slow = ToTheStage() + TenTaps() + TenTaps() + "refresh 1900\n" + TenTaps();
     const std::string events = slow + "refresh 200\n" + kBossControl + TenTaps() + TenTaps() + "refresh 200\n";
     const std::string capturePath = folder.Path() + "/battle.wav";
+    // The battle's music would fill the quiet stretches: the windows are the effects'.
+    SwitchMusicOff(folder);
     // A run of a player on a screen: its frames, and so the sounds' frames, are those of one. It draws
     // none of them, as none is looked at.
     const ProgramRun run = RunGame(folder, data, events,

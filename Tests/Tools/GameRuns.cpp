@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace kestrum::test::game_runs
@@ -122,6 +123,13 @@ ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, c
 std::string SavedPreferences(const TemporaryFolder& folder)
 {
     return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
+}
+
+void SwitchMusicOff(const TemporaryFolder& folder)
+{
+    const std::filesystem::path preferences = std::filesystem::path(folder.Path()) / "config/com.kestrum.player";
+    std::filesystem::create_directories(preferences);
+    std::ofstream(preferences / "UserDefaults.txt", std::ios::app) << "MusicOff=\\#q1\n";
 }
 
 std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)

@@ -145,6 +145,9 @@ std::string SwipePageLeft();
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment = std::string());
 std::string SavedPreferences(const TemporaryFolder& folder);
+// The player's music switch stored off before the run, as the settings screen leaves it: a capture
+// then holds the effects alone.
+void SwitchMusicOff(const TemporaryFolder& folder);
 // Red, green and blue of the pixel, rows top-down.
 std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y);
 // The pixels of the box (left and top included, right and bottom not) whose green is above 150: the

@@ -123,6 +123,8 @@ TEST(OfflineOfferRunTest, AStageSixPlayerBackAfterTwoHoursIsOfferedTheWaitingCoi
         if (HasFatalFailure())
             return;
         const std::string capturePath = folder.Path() + "/back.wav";
+        // The music would sound before the collect: the window is the chime's.
+        SwitchMusicOff(folder);
         const ProgramRun back = RunGame(folder, data, "refresh 200\n" + std::string(kTapOnCollect) + "refresh 60\n",
                                         "-frames 200 -audioCapture '" + capturePath + "' -startTime " +
                                             std::to_string(kStartTime + kTwoHours));
