@@ -413,10 +413,16 @@ TEST(JobQueueConcurrency, IdleWorkersSleepWhileJobsWaitForALongDependencyAndWake
             dependents, [](void* data, unsigned) { static_cast<State*>(data)->dependentsRun.fetch_add(1); }, &state,
             kDependents, longJob, nullptr, kJobReleaseImmediately);
 
+        // The count is read once a look: a worker the dependents' scheduling signalled may wake late,
+        // find nothing runnable and sleep again, so a second read could catch it on its way.
         const auto limit = std::chrono::steady_clock::now() + kLostWakeUpLimit;
-        while ((!state.started.load() || queue.GetAwakeWorkerCount() > 1) && std::chrono::steady_clock::now() < limit)
+        int awake = queue.GetAwakeWorkerCount();
+        while ((!state.started.load() || awake > 1) && std::chrono::steady_clock::now() < limit)
+        {
             Thread::Sleep(0.001);
-        EXPECT_EQ(queue.GetAwakeWorkerCount(), 1) << "idle workers stayed awake while the jobs waited";
+            awake = queue.GetAwakeWorkerCount();
+        }
+        EXPECT_EQ(awake, 1) << "idle workers stayed awake while the jobs waited";
         EXPECT_EQ(state.dependentsRun.load(), 0);
 
         state.release.store(true);
