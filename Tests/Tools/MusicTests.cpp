@@ -64,7 +64,7 @@ std::vector<double> Loudness(const std::vector<int16_t>& samples, size_t begin, 
     return blocks;
 }
 
-TEST(MusicLoopFileTest, EachThemeIsAShortMonoLoopThatJoinsItsEndToItsStartWithoutAJump)
+TEST(MusicLoopFileTest, EachThemeIsAShortOneChannelLoopThatJoinsItsEndToItsStartWithoutAJump)
 {
     for (const char* name : {"MapTheme", "BattleTheme"})
     {
