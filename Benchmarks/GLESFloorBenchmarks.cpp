@@ -2,8 +2,9 @@
 // (Benchmarks/GLESFloorFrame.h) in a process of its own per iteration, on llvmpipe with 2 threads as
 // the player's runs are, and measured as they are: the process's CPU time a frame over frames 301
 // to 600. The battle frame and the empty scene's frame are printed as ratios to it after the run;
-// the counters give the pixels a frame the floor draws and its draws. The run fails when the
-// floor's picture lacks any of its kinds of work.
+// the counters give the pixels a frame the floor draws, its draws and the CPU a frame of its own
+// thread and the driver's rasteriser threads, beside the battle's. The run fails when the floor's
+// picture lacks any of its kinds of work.
 
 #include "Benchmarks/BenchmarkChildProcess.h"
 #include "Benchmarks/BenchmarkRatios.h"
@@ -23,8 +24,8 @@ constexpr char kChildName[] = "gles-floor";
 constexpr int kWarmUpFrames = 300;
 constexpr int kMeasuredFrames = 300;
 
-// The child: one floor run, printed as "<CPU seconds a frame> <pixels a frame> <draws> <storage>",
-// the storage "BGRA" or "RGBA".
+// The child: one floor run, printed as "<CPU seconds a frame> <pixels a frame> <draws> <storage>
+// <main seconds a frame> <renderer seconds a frame>", the storage "BGRA" or "RGBA".
 int FloorChild(const char*)
 {
     // The driver reads its thread count when the display opens.
@@ -35,8 +36,9 @@ int FloorChild(const char*)
         printf("%s\n", run.error.c_str());
         return 1;
     }
-    printf("%.9f %" PRId64 " %d %s\n", run.cpuSecondsAFrame, run.pixelsAFrame, run.draws,
-           run.pixelOrder == shell::DrawablePixelOrder::kBGRA ? "BGRA" : "RGBA");
+    printf("%.9f %" PRId64 " %d %s %.9f %.9f\n", run.cpuSecondsAFrame, run.pixelsAFrame, run.draws,
+           run.pixelOrder == shell::DrawablePixelOrder::kBGRA ? "BGRA" : "RGBA", run.mainSecondsAFrame,
+           run.rendererSecondsAFrame);
     return 0;
 }
 KS_BENCHMARK_CHILD(kChildName, FloorChild);
@@ -55,13 +57,18 @@ void BM_GLESFloorFrameCpu(benchmark::State& state)
         int64_t pixels = 0;
         int draws = 0;
         char storage[8] = {};
-        if (sscanf(output.c_str(), "%lf %" SCNd64 " %d %7s", &seconds, &pixels, &draws, storage) != 4)
+        double mainSeconds = 0.0;
+        double rendererSeconds = 0.0;
+        if (sscanf(output.c_str(), "%lf %" SCNd64 " %d %7s %lf %lf", &seconds, &pixels, &draws, storage, &mainSeconds,
+                   &rendererSeconds) != 6)
         {
             state.SkipWithError(("the floor program printed no figures: " + output).c_str());
             return;
         }
         state.counters["pixels a frame"] = static_cast<double>(pixels);
         state.counters["draws"] = draws;
+        state.counters["main ms a frame"] = mainSeconds * 1000.0;
+        state.counters["renderer ms a frame"] = rendererSeconds * 1000.0;
         // The player's display logs its own storage, the same choice on the same driver.
         state.SetLabel(std::string(storage) + " target");
         state.SetIterationTime(seconds);

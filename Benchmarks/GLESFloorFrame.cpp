@@ -1,5 +1,7 @@
 #include "Benchmarks/GLESFloorFrame.h"
 
+#include "Benchmarks/ProcessWakeups.h"
+
 #include "Platform/Shell/DrawableStorage.h"
 #include "Platform/Shell/GLESContext.h"
 
@@ -11,9 +13,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
+#include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace gles_floor_frame
 {
@@ -473,11 +478,21 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
     for (int frame = 0; frame < warmUpFrames; ++frame)
         drawFrame(dimmedFrame(frame));
     glFinish();
+    const ProcessWakeups threadsAtStart = ReadProcessWakeups(getpid());
     const double start = ProcessCpuSeconds();
     for (int frame = 0; frame < measuredFrames; ++frame)
         drawFrame(dimmedFrame(frame));
     glFinish();
-    run.cpuSecondsAFrame = measuredFrames > 0 ? (ProcessCpuSeconds() - start) / measuredFrames : 0.0;
+    const double end = ProcessCpuSeconds();
+    std::map<ThreadRole, ThreadRoleShare> shares =
+        ThreadRoleSharesBetween(threadsAtStart, ReadProcessWakeups(getpid()));
+    if (measuredFrames > 0)
+    {
+        run.cpuSecondsAFrame = (end - start) / measuredFrames;
+        run.mainSecondsAFrame = static_cast<double>(shares[ThreadRole::kMain].runNanoseconds) / 1e9 / measuredFrames;
+        run.rendererSecondsAFrame =
+            static_cast<double>(shares[ThreadRole::kRenderer].runNanoseconds) / 1e9 / measuredFrames;
+    }
     // The picture is checked on a frame without the dim, which would darken every probe.
     drawFrame(false);
     glFinish();

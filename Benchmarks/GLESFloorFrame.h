@@ -21,6 +21,9 @@ struct GLESFloorFrameRun
     std::string error;
     // The process's CPU time (every thread, the driver's included) a measured frame, in seconds.
     double cpuSecondsAFrame = 0.0;
+    // Of which the program's own thread and the driver's rasteriser threads.
+    double mainSecondsAFrame = 0.0;
+    double rendererSecondsAFrame = 0.0;
     // The pixels a frame's draws cover on average (the clear not counted) and the draws of a frame
     // without the dim.
     int64_t pixelsAFrame = 0;

@@ -39,6 +39,13 @@ bool ReadStatus(const std::string& path, ThreadSwitchCount& thread)
     }
     return sawVoluntary;
 }
+
+long long ReadRunNanoseconds(const std::string& path)
+{
+    std::ifstream schedstat(path);
+    long long nanoseconds = 0;
+    return schedstat >> nanoseconds ? nanoseconds : 0;
+}
 }
 
 std::vector<ThreadSwitchCount> ReadThreadSwitchCounts(int process)
@@ -55,8 +62,11 @@ std::vector<ThreadSwitchCount> ReadThreadSwitchCounts(int process)
             continue;
         ThreadSwitchCount thread;
         thread.threadID = threadID;
-        if (ReadStatus(tasks + "/" + entry->d_name + "/status", thread))
-            threads.push_back(thread);
+        const std::string task = tasks + "/" + entry->d_name;
+        if (!ReadStatus(task + "/status", thread))
+            continue;
+        thread.runNanoseconds = ReadRunNanoseconds(task + "/schedstat");
+        threads.push_back(thread);
     }
     closedir(folder);
     return threads;

@@ -5,15 +5,17 @@
 
 namespace kestrum::test
 {
-// A thread's context switches so far, as the kernel counts them. A voluntary switch is a sleep
-// (on a semaphore, a condition, a timer), so each one a wake-up ended; an involuntary one a
-// preemption.
+// A thread's context switches so far, as the kernel counts them, and the time it has run. A
+// voluntary switch is a sleep (on a semaphore, a condition, a timer), so each one a wake-up ended;
+// an involuntary one a preemption.
 struct ThreadSwitchCount
 {
     int threadID = 0;
     std::string name;
     long voluntary = 0;
     long involuntary = 0;
+    // On a CPU, from the scheduler's own clock; 0 where the kernel keeps no scheduler statistics.
+    long long runNanoseconds = 0;
 };
 
 // Every thread of the process as /proc shows it now (0 for this process); threads that end while
