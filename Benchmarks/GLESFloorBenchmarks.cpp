@@ -25,7 +25,8 @@ constexpr int kWarmUpFrames = 300;
 constexpr int kMeasuredFrames = 300;
 
 // The child: one floor run, printed as "<CPU seconds a frame> <pixels a frame> <draws> <storage>
-// <main seconds a frame> <renderer seconds a frame>", the storage "BGRA" or "RGBA".
+// <main seconds a frame> <renderer seconds a frame> <renderer wake-ups a frame>", the storage "BGRA"
+// or "RGBA".
 int FloorChild(const char*)
 {
     // The driver reads its thread count when the display opens.
@@ -36,9 +37,9 @@ int FloorChild(const char*)
         printf("%s\n", run.error.c_str());
         return 1;
     }
-    printf("%.9f %" PRId64 " %d %s %.9f %.9f\n", run.cpuSecondsAFrame, run.pixelsAFrame, run.draws,
+    printf("%.9f %" PRId64 " %d %s %.9f %.9f %.3f\n", run.cpuSecondsAFrame, run.pixelsAFrame, run.draws,
            run.pixelOrder == shell::DrawablePixelOrder::kBGRA ? "BGRA" : "RGBA", run.mainSecondsAFrame,
-           run.rendererSecondsAFrame);
+           run.rendererSecondsAFrame, run.rendererWakeupsAFrame);
     return 0;
 }
 KS_BENCHMARK_CHILD(kChildName, FloorChild);
@@ -59,8 +60,9 @@ void BM_GLESFloorFrameCpu(benchmark::State& state)
         char storage[8] = {};
         double mainSeconds = 0.0;
         double rendererSeconds = 0.0;
-        if (sscanf(output.c_str(), "%lf %" SCNd64 " %d %7s %lf %lf", &seconds, &pixels, &draws, storage, &mainSeconds,
-                   &rendererSeconds) != 6)
+        double rendererWakeups = 0.0;
+        if (sscanf(output.c_str(), "%lf %" SCNd64 " %d %7s %lf %lf %lf", &seconds, &pixels, &draws, storage,
+                   &mainSeconds, &rendererSeconds, &rendererWakeups) != 7)
         {
             state.SkipWithError(("the floor program printed no figures: " + output).c_str());
             return;
@@ -69,6 +71,7 @@ void BM_GLESFloorFrameCpu(benchmark::State& state)
         state.counters["draws"] = draws;
         state.counters["main ms a frame"] = mainSeconds * 1000.0;
         state.counters["renderer ms a frame"] = rendererSeconds * 1000.0;
+        state.counters["renderer wake-ups a frame"] = rendererWakeups;
         // The player's display logs its own storage, the same choice on the same driver.
         state.SetLabel(std::string(storage) + " target");
         state.SetIterationTime(seconds);

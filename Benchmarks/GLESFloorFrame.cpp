@@ -492,6 +492,7 @@ GLESFloorFrameRun RunGLESFloorFrames(int warmUpFrames, int measuredFrames)
         run.mainSecondsAFrame = static_cast<double>(shares[ThreadRole::kMain].runNanoseconds) / 1e9 / measuredFrames;
         run.rendererSecondsAFrame =
             static_cast<double>(shares[ThreadRole::kRenderer].runNanoseconds) / 1e9 / measuredFrames;
+        run.rendererWakeupsAFrame = static_cast<double>(shares[ThreadRole::kRenderer].wakeups) / measuredFrames;
     }
     // The picture is checked on a frame without the dim, which would darken every probe.
     drawFrame(false);

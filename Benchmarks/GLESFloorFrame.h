@@ -24,6 +24,8 @@ struct GLESFloorFrameRun
     // Of which the program's own thread and the driver's rasteriser threads.
     double mainSecondsAFrame = 0.0;
     double rendererSecondsAFrame = 0.0;
+    // The rasteriser threads' wake-ups a measured frame.
+    double rendererWakeupsAFrame = 0.0;
     // The pixels a frame's draws cover on average (the clear not counted) and the draws of a frame
     // without the dim.
     int64_t pixelsAFrame = 0;
