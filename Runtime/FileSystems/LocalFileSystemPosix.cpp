@@ -263,6 +263,12 @@ bool LocalFileSystemPosix::IsDirectory(FileEntry& entry)
     return stat(entry.GetPath(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool LocalFileSystemPosix::IsFile(FileEntry& entry)
+{
+    struct stat status;
+    return stat(entry.GetPath(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 bool LocalFileSystemPosix::IsSymLink(FileEntry& entry)
 {
     struct stat status;
@@ -494,7 +500,10 @@ bool LocalFileSystemPosix::Enumerate(FileEntry& folder, FileEntryInfoList& list,
 
 bool LocalFileSystemPosix::Exists(FileEntry& entry)
 {
-    return access(entry.GetPath(), F_OK) == 0;
+    // stat rather than access: access checks as the real user by swapping the thread's
+    // credentials in the kernel, which costs more than the look-up itself; the answer is the same.
+    struct stat status;
+    return stat(entry.GetPath(), &status) == 0;
 }
 
 namespace
