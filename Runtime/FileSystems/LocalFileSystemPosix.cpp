@@ -500,10 +500,7 @@ bool LocalFileSystemPosix::Enumerate(FileEntry& folder, FileEntryInfoList& list,
 
 bool LocalFileSystemPosix::Exists(FileEntry& entry)
 {
-    // stat rather than access: access checks as the real user by swapping the thread's
-    // credentials in the kernel, which costs more than the look-up itself; the answer is the same.
-    struct stat status;
-    return stat(entry.GetPath(), &status) == 0;
+    return access(entry.GetPath(), F_OK) == 0;
 }
 
 namespace
