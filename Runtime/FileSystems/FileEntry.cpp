@@ -145,6 +145,11 @@ bool FileEntry::IsDirectory()
     return m_Handler != nullptr && m_Handler->IsDirectory(*this);
 }
 
+bool FileEntry::IsFile()
+{
+    return m_Handler != nullptr && m_Handler->IsFile(*this);
+}
+
 bool FileEntry::DirectoryExists()
 {
     return m_Handler != nullptr && m_Handler->IsDirectory(*this) && m_Handler->Exists(*this);

@@ -114,6 +114,8 @@ public:
     // The handler operations of the same names; false (or 0) without a handler.
     bool Exists();
     bool IsDirectory();
+    // Exists and is no folder.
+    bool IsFile();
     // A directory that exists.
     bool DirectoryExists();
     bool IsLocked();

@@ -171,9 +171,7 @@ bool DirectoryExists(const char* path)
 bool FileExists(const char* path)
 {
     FileEntry entry(PathToAbsolutePath(path).c_str());
-    // Existence first: a file opened asks after companions that are mostly missing, and a missing
-    // one then costs a single look-up.
-    return entry.Exists() && !entry.IsDirectory();
+    return entry.IsFile();
 }
 
 bool IsAbsolutePath(const char* path)

@@ -10,6 +10,11 @@ const char* FileSystemHandler::GetLastPathComponent(const char*)
     return nullptr;
 }
 
+bool FileSystemHandler::IsFile(FileEntry& entry)
+{
+    return Exists(entry) && !IsDirectory(entry);
+}
+
 bool FileSystemHandler::IsSymLink(FileEntry& entry)
 {
     entry.SetLastError(kFileErrorNotSupported);

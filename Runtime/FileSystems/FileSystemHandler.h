@@ -52,6 +52,9 @@ public:
     // The text after the last separator, inside the path. Base: null.
     virtual const char* GetLastPathComponent(const char* path);
     virtual bool IsDirectory(FileEntry& entry) = 0;
+    // Whether the entry exists and is no folder, in one look-up where the handler can.
+    // Base: Exists, then IsDirectory.
+    virtual bool IsFile(FileEntry& entry);
     // Base: records kFileErrorNotSupported, false.
     virtual bool IsSymLink(FileEntry& entry);
     // Base: records kFileErrorNotSupported, a cleared time.

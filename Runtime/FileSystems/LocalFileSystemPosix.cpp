@@ -263,6 +263,12 @@ bool LocalFileSystemPosix::IsDirectory(FileEntry& entry)
     return stat(entry.GetPath(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool LocalFileSystemPosix::IsFile(FileEntry& entry)
+{
+    struct stat status;
+    return stat(entry.GetPath(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
 bool LocalFileSystemPosix::IsSymLink(FileEntry& entry)
 {
     struct stat status;

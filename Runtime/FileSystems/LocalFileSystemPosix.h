@@ -46,6 +46,7 @@ public:
     bool GetParentDirectory(const char* path, std::string& parent) override;
     const char* GetLastPathComponent(const char* path) override;
     bool IsDirectory(FileEntry& entry) override;
+    bool IsFile(FileEntry& entry) override;
     bool IsSymLink(FileEntry& entry) override;
     FileTimeStamp GetLastModificationTime(FileEntry& entry) override;
     // A folder is locked when a file in it is, or when it cannot be listed; a file when another

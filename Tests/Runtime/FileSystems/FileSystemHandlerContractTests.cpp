@@ -440,6 +440,32 @@ TYPED_TEST(FileSystemHandlerContract, MissingPathsAreReportedAsMissing)
     EXPECT_EQ(missing.GetData(), nullptr);
 }
 
+// IsFile is Exists without IsDirectory, whether a handler asks both or looks the path up once.
+TYPED_TEST(FileSystemHandlerContract, FilesAreWhatExistsAndIsNoFolder)
+{
+    this->m_Subject.AddFile(this->PathIn("bytes"), "payload");
+    this->m_Subject.AddFile(this->PathIn("empty"), "");
+    this->m_Subject.AddFolder(this->PathIn("folder"));
+    const struct
+    {
+        const char* name;
+        bool exists;
+        bool directory;
+    } rows[] = {
+        {"bytes", true, false},    {"empty", true, false},         {"folder", true, true},
+        {"missing", false, false}, {"bytes/inside", false, false}, {"folder/missing", false, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        FileEntry entry = this->Entry(this->PathIn(row.name));
+        EXPECT_EQ(this->Handler().Exists(entry), row.exists);
+        EXPECT_EQ(this->Handler().IsDirectory(entry), row.directory);
+        EXPECT_EQ(this->Handler().IsFile(entry), row.exists && !row.directory);
+        EXPECT_EQ(entry.IsFile(), row.exists && !row.directory);
+    }
+}
+
 TYPED_TEST(FileSystemHandlerContract, EntriesBindToTheHandlerAndGiveBackWhatTheyHold)
 {
     const std::string path = this->PathIn("held");

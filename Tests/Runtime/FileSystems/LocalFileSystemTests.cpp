@@ -327,6 +327,34 @@ TEST_F(LocalFileSystemTest, SymbolicLinksResolveAgainstTheirFolder)
     EXPECT_TRUE(target.Exists());
 }
 
+// Links answer for what they point at; a dangling one is nothing.
+TEST_F(LocalFileSystemTest, LinksExistAndAreFilesAsTheirTargets)
+{
+    WriteWholeFile(PathIn("real"), "data");
+    kestrum::test::MakeFolder(PathIn("folder"));
+    const struct
+    {
+        const char* link;
+        const char* target;
+        bool exists;
+        bool file;
+    } rows[] = {
+        {"to-file", "real", true, true},
+        {"to-folder", "folder", true, false},
+        {"dangling", "gone", false, false},
+        {"to-link", "to-file", true, true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.link);
+        ASSERT_EQ(symlink(row.target, PathIn(row.link).c_str()), 0);
+        FileEntry entry(PathIn(row.link).c_str());
+        EXPECT_EQ(Local().Exists(entry), row.exists);
+        EXPECT_EQ(Local().IsFile(entry), row.file);
+        EXPECT_EQ(FileExists(PathIn(row.link).c_str()), row.file);
+    }
+}
+
 // A child process holds an exclusive lock on the file until told to go.
 class LockHolder
 {
