@@ -76,11 +76,11 @@ TEST(GameMapSceneTest, ThePointerToTheZoneBehindTheFreeCoinsPanelIsDrawnOverTheP
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     RGBA8Image frame;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
-    // Between the panel's countdown and its buttons: the pointer's blue face (drawn almost opaque
-    // at the view's edge), not the panel's dark one, whose blue is some 35 above its red.
-    const std::vector<int> pointer = PixelOf(frame, 900, 185);
+    // Over the panel's countdown: the pointer's blue face (drawn almost opaque at the view's edge),
+    // not the panel's dark one, whose blue is some 35 above its red.
+    const std::vector<int> pointer = PixelOf(frame, 900, 170);
     EXPECT_GT(pointer[2] - pointer[0], 60) << pointer[0] << " " << pointer[1] << " " << pointer[2];
-    EXPECT_EQ(PixelOf(frame, 780, 150), (std::vector<int>{47, 55, 78})) << "the panel beside it";
+    EXPECT_EQ(PixelOf(frame, 975, 150), (std::vector<int>{47, 55, 78})) << "the panel beside it";
 }
 
 // as the map's Play button does.
