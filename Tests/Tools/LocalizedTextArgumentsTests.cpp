@@ -186,6 +186,15 @@ bool LoadSampleTable(std::string& table)
     return Localization::LoadCSVBytes(bytes, false);
 }
 
+// The game data of the sample, parsed; false (with the reason) when it does not parse.
+bool ReadSampleGameData(rapidjson::Document& data, std::string& error)
+{
+    return ParseDescriptionJson(
+        kestrum::test::ReadWholeFile(
+            (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameData" / "GameData.json").string()),
+        data, error);
+}
+
 class LocalizedTextArgumentsTest : public kestrum::test::GameFixture
 {
 };
@@ -285,11 +294,7 @@ TEST_F(LocalizedTextArgumentsTest, EveryStatAnItemOrASigilImprovesIsNamedByTheTe
     Localization::set_Language(corvane::String::New("English"));
     rapidjson::Document data;
     std::string error;
-    ASSERT_TRUE(
-        ParseDescriptionJson(kestrum::test::ReadWholeFile(
-                                 (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameData" / "GameData.json").string()),
-                             data, error))
-        << error;
+    ASSERT_TRUE(ReadSampleGameData(data, error)) << error;
     const std::map<int, std::string> kStatNames = {
         {1, "tap damage"},  {2, "hero damage"}, {3, "critical chance"},  {4, "more coins"},  {5, "upgrade cost"},
         {6, "boss damage"}, {9, "tap damage"},  {10, "critical chance"}, {11, "more coins"}, {12, "upgrade cost"}};
@@ -331,11 +336,7 @@ TEST_F(LocalizedTextArgumentsTest, TextsThatCountReadRightAtTheCountsTheyShow)
     Localization::set_Language(corvane::String::New("English"));
     rapidjson::Document data;
     std::string error;
-    ASSERT_TRUE(
-        ParseDescriptionJson(kestrum::test::ReadWholeFile(
-                                 (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameData" / "GameData.json").string()),
-                             data, error))
-        << error;
+    ASSERT_TRUE(ReadSampleGameData(data, error)) << error;
     // "1" followed by an English plural ("1 hours", "1 times", "1 stages").
     const std::regex onePlural(R"((^|[^0-9.,])1 [a-z]+s\b)");
     int countingToOne = 0;
