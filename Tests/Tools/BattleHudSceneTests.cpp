@@ -193,8 +193,8 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
 
 // Each button of the HUD's row opens its screen over the battle (the battle behind its backdrop
 // takes no tap) and the screen's close button gives the battle back, the buttons taken in turn: each
-// run closes the screen before and opens the next. A new player's first entry is not at its cap, so
-// the sigils button shows it; the list shows the game's two items of its opening category; the hero
+// run closes the screen before and opens the next. The sigils button opens the slots with every
+// sigil, each to be chosen; the list shows the game's two items of its opening category; the hero
 // offer has nobody to offer yet.
 TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGivesTheBattleBack)
 {
@@ -207,7 +207,7 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
     const auto openedAndClosed = [](const char* button, const char* close) {
         return Tap(button, 40) + Tap(close, 30) + Tap(kEnemy, 20);
     };
-    const char kSigilsClose[] = "751 44";
+    const char kSigilsClose[] = "952 124";
     const char kItemsClose[] = "826 140";
     const char kHeroOfferClose[] = "168 120";
     const std::string closedShot = folder.Path() + "/closed.png";
@@ -218,14 +218,14 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
         // The screens closed before, each followed by a hit on the enemy.
         size_t hits;
         bool open;
-        // A pixel of the open screen (rows down) and its colour: the entry's take button, dimmed with
-        // nothing to pay for a slot; the buy button of a card not owned, at half opacity; the offer's
+        // A pixel of the open screen (rows down) and its colour: the new slot's buy button, dimmed
+        // with nothing to pay for it; the buy button of a card not owned, at half opacity; the offer's
         // boost button.
         int x;
         int y;
         std::vector<int> colour;
     } cases[] = {
-        {"sigils", reachBattle + opened(kSigilsButton), 0, true, 512, 540, {47, 86, 73}},
+        {"sigils", reachBattle + opened(kSigilsButton), 0, true, 800, 215, {47, 79, 71}},
         {"items",
          reachBattle + openedAndClosed(kSigilsButton, kSigilsClose) + opened(kItemsButton),
          1,

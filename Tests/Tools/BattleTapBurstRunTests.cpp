@@ -123,4 +123,27 @@ TEST(BattleTapFlashRunTest, TheBurstOfATapAboveTheHeroLineOnBothDeviceKinds)
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
 }
+// The bursts draw under the interface: a tap just below the HUD's Shop button flies its sparks over
+// the button's place, yet none shows on the button, while they show around it.
+TEST(BattleTapFlashRunTest, ABurstBesideAHudButtonPassesUnderIt)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    TemporaryFolder player;
+    RGBA8Image frame;
+    const ProgramRun run =
+        RunForFrame(player, data, TapAt(175, 150), kFramesJustAfterTheTap, kDeviceKinds[0], "tap", frame);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_FALSE(frame.pixels.empty()) << run.output;
+    const PixelBox box = BurstPixels(frame);
+    ASSERT_GT(box.count, 300) << "the burst shows";
+    ASSERT_LT(box.top, 120) << "its sparks reach above the button's lower edge";
+    // The Shop button's box (rows down), inset by its rounded border.
+    int onTheButton = 0;
+    for (int y = 94; y <= 128; ++y)
+        for (int x = 134; x <= 218; ++x)
+            onTheButton += IsBurstColour(PixelOf(frame, x, y)) ? 1 : 0;
+    EXPECT_EQ(onTheButton, 0);
+}
 }

@@ -76,11 +76,11 @@ TEST(GameMapSceneTest, ThePointerToTheZoneBehindTheFreeCoinsPanelIsDrawnOverTheP
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     RGBA8Image frame;
     ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
-    // Between the panel's countdown and its buttons: the pointer's blue face (drawn almost opaque
-    // at the view's edge), not the panel's dark one, whose blue is some 35 above its red.
-    const std::vector<int> pointer = PixelOf(frame, 900, 185);
+    // Over the panel's countdown: the pointer's blue face (drawn almost opaque at the view's edge),
+    // not the panel's dark one, whose blue is some 35 above its red.
+    const std::vector<int> pointer = PixelOf(frame, 900, 170);
     EXPECT_GT(pointer[2] - pointer[0], 60) << pointer[0] << " " << pointer[1] << " " << pointer[2];
-    EXPECT_EQ(PixelOf(frame, 780, 150), (std::vector<int>{47, 55, 78})) << "the panel beside it";
+    EXPECT_EQ(PixelOf(frame, 975, 150), (std::vector<int>{47, 55, 78})) << "the panel beside it";
 }
 
 // as the map's Play button does.
@@ -250,6 +250,46 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
         EXPECT_EQ(PixelOf(frame, 632, 720), (std::vector<int>{60, 152, 84})) << "its go button";
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
+    }
+}
+
+// The player's pin travels with the player: the first map visit after the first zone ends with the
+// next zone's details, and closed, they show the pin standing on that zone (the centre of the view),
+// not on the finished one at the left; so does the next visit.
+TEST(GameMapSceneTest, AfterTheTravelToTheNextZoneThePinStandsOnIt)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    // The details open and still from about frame 300 (two refreshes a frame), then their Close.
+    const std::string closeDetails = "refresh 640\ntouch-down 1 391 707\nrefresh 2\ntouch-up 1 391 707\nrefresh 120\n";
+    const std::vector<int> pinRed = {226, 87, 59};
+    StandAtTheSecondZonesStart(folder);
+    const struct
+    {
+        const char* visit;
+        std::string events;
+    } visits[] = {{"first", closeDetails}, {"second", "refresh 360\n"}};
+    for (const auto& v : visits)
+    {
+        SCOPED_TRACE(v.visit);
+        const std::string shot = folder.Path() + "/pin-" + v.visit + ".png";
+        const ProgramRun run = RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + v.events,
+                                       "-frames 460 -screenshot '" + shot + "'" + kFixedClock);
+        if (HasNoDevice(run))
+            GTEST_SKIP() << "no OpenGL ES context on this machine";
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        RGBA8Image frame;
+        ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+        long sumX = 0, count = 0;
+        for (int y = 0; y < static_cast<int>(frame.height); ++y)
+            for (int x = 0; x < static_cast<int>(frame.width); ++x)
+                if (PixelOf(frame, x, y) == pinRed)
+                {
+                    sumX += x;
+                    ++count;
+                }
+        ASSERT_GT(count, 100) << "the pin shows";
+        EXPECT_NEAR(sumX / count, 512, 80) << "on the zone at the centre of the view";
     }
 }
 

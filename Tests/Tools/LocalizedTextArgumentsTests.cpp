@@ -186,6 +186,15 @@ bool LoadSampleTable(std::string& table)
     return Localization::LoadCSVBytes(bytes, false);
 }
 
+// The game data of the sample, parsed; false (with the reason) when it does not parse.
+bool ReadSampleGameData(rapidjson::Document& data, std::string& error)
+{
+    return ParseDescriptionJson(
+        kestrum::test::ReadWholeFile(
+            (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameData" / "GameData.json").string()),
+        data, error);
+}
+
 class LocalizedTextArgumentsTest : public kestrum::test::GameFixture
 {
 };
@@ -285,11 +294,7 @@ TEST_F(LocalizedTextArgumentsTest, EveryStatAnItemOrASigilImprovesIsNamedByTheTe
     Localization::set_Language(corvane::String::New("English"));
     rapidjson::Document data;
     std::string error;
-    ASSERT_TRUE(
-        ParseDescriptionJson(kestrum::test::ReadWholeFile(
-                                 (std::filesystem::path(KESTRUM_SAMPLES_DIR) / "GameData" / "GameData.json").string()),
-                             data, error))
-        << error;
+    ASSERT_TRUE(ReadSampleGameData(data, error)) << error;
     const std::map<int, std::string> kStatNames = {
         {1, "tap damage"},  {2, "hero damage"}, {3, "critical chance"},  {4, "more coins"},  {5, "upgrade cost"},
         {6, "boss damage"}, {9, "tap damage"},  {10, "critical chance"}, {11, "more coins"}, {12, "upgrade cost"}};
@@ -318,6 +323,48 @@ TEST_F(LocalizedTextArgumentsTest, EveryStatAnItemOrASigilImprovesIsNamedByTheTe
             EXPECT_NE(text.find(kStatNames.at(stat)), std::string::npos) << t.field << ": " << text;
             EXPECT_NE(text.find(t.value), std::string::npos) << t.field << ": " << text;
         }
+    }
+}
+
+// The language table has no plural forms, so a text with a count must read right at the counts it
+// is shown with: every quest of the game data at its own count (two of them count to 1), and the
+// reset's stages passed at 1 and at more.
+TEST_F(LocalizedTextArgumentsTest, TextsThatCountReadRightAtTheCountsTheyShow)
+{
+    std::string table;
+    ASSERT_TRUE(LoadSampleTable(table));
+    Localization::set_Language(corvane::String::New("English"));
+    rapidjson::Document data;
+    std::string error;
+    ASSERT_TRUE(ReadSampleGameData(data, error)) << error;
+    // "1" followed by an English plural ("1 hours", "1 times", "1 stages").
+    const std::regex onePlural(R"((^|[^0-9.,])1 [a-z]+s\b)");
+    int countingToOne = 0;
+    for (const rapidjson::Value& quest : data["taskTable"]["Definitions"].GetArray())
+    {
+        const int count = quest["TargetCount"].GetInt();
+        countingToOne += count == 1 ? 1 : 0;
+        auto* arguments = Arguments(4);
+        (*arguments)[0] = corvane::String::New(std::to_string(count).c_str());
+        const std::string text =
+            Localization::Format(corvane::String::New(quest["DescriptionKey"].GetString()), arguments)->ToUtf8();
+        EXPECT_FALSE(std::regex_search(text, onePlural)) << text;
+    }
+    EXPECT_GE(countingToOne, 2) << "the sample's play time and fresh start quests count to 1";
+    const struct
+    {
+        const char* language;
+        const char* count;
+        const char* shown;
+    } rewards[] = {{"English", "1", "Stages passed: 1"},
+                   {"English", "12", "Stages passed: 12"},
+                   {"Deutsch", "1", "Geschaffte Stufen: 1"}};
+    for (const auto& r : rewards)
+    {
+        Localization::set_Language(corvane::String::New(r.language));
+        auto* arguments = corvane::Array<corvane::Object*>::New(1);
+        (*arguments)[0] = corvane::String::New(r.count);
+        EXPECT_EQ(Localization::GetWithArgs(corvane::String::New("reset.reward"), arguments)->ToUtf8(), r.shown);
     }
 }
 }

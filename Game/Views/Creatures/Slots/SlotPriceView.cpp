@@ -63,4 +63,4 @@ CORVANE_DEFINE_CLASS(SlotPriceView, GameAssembly, "", "SlotPriceView", corvane::
                      CORVANE_FIELD(addedHandler, corvane::kFieldPrivate),
                      CORVANE_FIELD(boughtHandler, corvane::kFieldPrivate), CORVANE_METHOD(OnEnable),
                      CORVANE_METHOD(OnDisable), CORVANE_METHOD(Refresh), CORVANE_METHOD(OnSpent),
-                     CORVANE_METHOD(OnAdded), CORVANE_METHOD(BuySlot))
+                     CORVANE_METHOD(OnAdded), CORVANE_METHOD(BuySlot), CORVANE_METHOD(OnBuyClicked))

@@ -25,6 +25,8 @@ public:
     void OnAdded(CurrencyAddedEvent*) { Refresh(); }
     // The buy button's handler.
     static void BuySlot();
+    // The form of BuySlot a button's stored listener binds: listeners call instance methods only.
+    void OnBuyClicked() { BuySlot(); }
 
     ::Text* priceText = nullptr;
     ::Text* nextPriceText = nullptr;

@@ -1,18 +1,44 @@
 // The slot feature's small views over a running progress: an entry's state and what a tap does,
 // its price and colours, the free slot's button and the next slots' prices.
 
+#include "Game/Base/GameAssembly.h"
+#include "Game/Model/Creatures/Routes/RouteRegistry.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Views/Creatures/Slots/EmptySlotView.h"
 #include "Game/Views/Creatures/Slots/SlotEntryView.h"
 #include "Game/Views/Creatures/Slots/SlotPriceView.h"
+#include "Platform/Corvane/System/Action.h"
 #include "Tests/Game/Views/Creatures/Slots/SlotViewFixture.h"
 #include "UISystem/Controls/Button.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace slot_view_tests
 {
 using KestrumEngine::GameObject;
+
+// The shop's route: notes each command it runs and each navigation the game announces.
+class NotingShopRoute : public Route
+{
+    CORVANE_CLASS(NotingShopRoute, Route)
+
+public:
+    corvane::String* GetName() override { return corvane::String::New(SlotEntryView::kOfferRoute); }
+    void Execute(corvane::Array<corvane::String*>* parts) override
+    {
+        std::string joined;
+        for (corvane::String* part : *parts)
+            joined += part->ToUtf8() + ";";
+        s_Runs.push_back(joined);
+    }
+    static void OnNavigated() { ++s_Navigations; }
+
+    static inline std::vector<std::string> s_Runs;
+    static inline int s_Navigations = 0;
+};
 
 class SlotViewsTest : public SlotViewFixture
 {
@@ -257,4 +283,31 @@ TEST_F(SlotViewsTest, AnEmptySlotIsTappableWhileAnEntryWaitsForOne)
     view->Refresh();
     EXPECT_FALSE(view->button->get_interactable()) << "no entry is open yet";
 }
+
+// An offer entry's tap sends the player to the shop's offer; open screens (the upgrade screen the
+// entry lies on) hear of it and close. Without a shop route nothing is announced.
+TEST_F(SlotViewsTest, AnOfferEntrysTapOpensItsOfferAndAnnouncesTheNavigation)
+{
+    RouteRegistry::Clear();
+    NotingShopRoute::s_Runs.clear();
+    NotingShopRoute::s_Navigations = 0;
+    RouteRegistry::Navigated = static_cast<System::Action*>(
+        System::MulticastDelegate::New(corvane::ClassOf<System::Action>(), nullptr,
+                                       *corvane::ClassOf<NotingShopRoute>().FindMethod("OnNavigated", 0)));
+    SlotEntryView* view = NewEntryView();
+    view->Setup(Entry(LevelledEntryId::GoldSigil));
+    ASSERT_EQ(view->state, 4);
+    view->OnClicked();
+    EXPECT_EQ(NotingShopRoute::s_Navigations, 0) << "no route took the command";
+
+    RouteRegistry::Register(static_cast<Route*>(corvane::NewObject(corvane::ClassOf<NotingShopRoute>())));
+    view->OnClicked();
+    EXPECT_EQ(NotingShopRoute::s_Runs, std::vector<std::string>{"shop;offer;7;"});
+    EXPECT_EQ(NotingShopRoute::s_Navigations, 1);
+    RouteRegistry::Navigated = nullptr;
+    RouteRegistry::Clear();
 }
+}
+
+CORVANE_DEFINE_CLASS(slot_view_tests::NotingShopRoute, GameAssembly, "Tests", "NotingShopRoute", corvane::kClassPublic,
+                     CORVANE_METHOD(OnNavigated))
