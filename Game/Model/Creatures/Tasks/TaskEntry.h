@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CollectedEarnings;
 class Encounter;
 class HeroState;
 class HeroUnlockedArgs;
@@ -95,7 +96,7 @@ class TaskEntry : public corvane::Object
     // exactly those hooks.
     void Subscribe();
     void Unsubscribe();
-    // The hooks. Kinds 4, 5, 7 and 10 have no game event to follow yet.
+    // The hooks.
     void OnStageChanged();
     void OnHeroLevelled(HeroState* hero);
     void OnTapLevelsGained(int32_t levels);
@@ -104,6 +105,11 @@ class TaskEntry : public corvane::Object
     void OnItemChanged(UpgradeItem* item);
     void OnEncounterDefeated(Encounter* encounter);
     void OnHeroUnlocked(HeroUnlockedArgs* unlocked);
+    void OnFreeRewardClaimed();
+    // Counts the encounters of a rare definition.
+    void OnRareEncounterDefeated(Encounter* encounter);
+    // Counts the minutes the collected earnings were earned in.
+    void OnEarningsCollected(CollectedEarnings* earnings);
 
     // Raises ProgressChanged when it has listeners.
     void NotifyProgress();

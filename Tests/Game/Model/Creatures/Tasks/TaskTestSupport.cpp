@@ -3,10 +3,12 @@
 #include "Game/Model/Creatures/Common/Encounter.h"
 #include "Game/Model/Creatures/Heroes/HeroRoster.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Creatures/Rewards/FreeRewardModel.h"
 #include "Game/Model/Creatures/Tasks/TaskBoardModel.h"
 #include "Game/Model/Creatures/Tasks/TaskEntry.h"
 #include "Game/Model/Creatures/Tasks/TaskTable.h"
 #include "Game/Model/GameData/GameData.h"
+#include "Game/Model/Scenes/Progress/OfflineEarnings.h"
 #include "Game/Model/Scenes/Progress/StageProgressModel.h"
 #include "Game/Model/Screens/TapUpgrade.h"
 #include "Game/Model/Stats/ItemCollection.h"
@@ -74,6 +76,8 @@ void TaskFixture::TearDown()
     PlayerProgress::ResetDone = nullptr;
     ItemCollection::ItemChanged = nullptr;
     Encounter::Defeated = nullptr;
+    FreeRewardModel::Restarted = nullptr;
+    OfflineEarnings::Collected = nullptr;
     TaskEntry::Completed = nullptr;
     TaskEntry::ProgressChanged = nullptr;
     TaskBoardModel::EntryAdded = nullptr;
