@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-#include <vector>
 
 namespace
 {
@@ -23,29 +21,104 @@ struct DepthGridEntry
 };
 
 // The cells of the spatial grid, each with the inputs placed in it; emptied after every input that
-// gets a depth of its own.
+// gets a depth of its own. A canvas is sorted every time it changes: the cells are an open-addressed
+// table over two arrays, so a sort allocates a few times instead of once per cell and entry.
 class DepthGrid
 {
 public:
-    explicit DepthGrid(double cellSize) : m_CellSize(cellSize) {}
+    explicit DepthGrid(double cellSize);
 
     // The depth of the input above the entries it overlaps, relative to the base; the input is then
     // placed in every cell it covers.
     int32_t PlaceInput(const BatchInput* inputs, const BatchInput& input);
-    void Clear() { m_Cells.clear(); }
+    void Clear();
 
 private:
+    // A cell's key and its most recently placed entry (-1: the slot is free).
+    struct Cell
+    {
+        uint64_t key;
+        int32_t last;
+    };
+    // A placed entry and the one placed before it in the same cell (-1: none).
+    struct Placed
+    {
+        DepthGridEntry entry;
+        int32_t previous;
+    };
+    static constexpr size_t kFirstCellCapacity = 64;
+
     static int32_t SaturateCell(double cell);
+    static uint64_t CellKey(int64_t x, int64_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
+    // The cell's slot, or the free slot where it would go.
+    size_t SlotOf(uint64_t key) const;
+    void AddToCell(uint64_t key, const DepthGridEntry& entry);
+    void GrowCells();
 
     double m_CellSize;
-    std::unordered_map<uint64_t, std::vector<DepthGridEntry>> m_Cells;
+    dynamic_array<Cell> m_Cells;
+    dynamic_array<Placed> m_Placed;
+    size_t m_UsedCells = 0;
 };
+
+DepthGrid::DepthGrid(double cellSize)
+    : m_CellSize(cellSize),
+      m_Cells(MemoryLabel::TempJobAlloc),
+      m_Placed(MemoryLabel::TempJobAlloc)
+{
+    m_Cells.resize_uninitialized(kFirstCellCapacity);
+    Clear();
+}
+
+void DepthGrid::Clear()
+{
+    for (Cell& cell : m_Cells)
+        cell.last = -1;
+    m_UsedCells = 0;
+    m_Placed.clear();
+}
 
 int32_t DepthGrid::SaturateCell(double cell)
 {
     // Cells far outside the int range share the outermost cells, which only makes those cells
     // hold more entries.
     return static_cast<int32_t>(std::clamp(cell, double(INT32_MIN), double(INT32_MAX)));
+}
+
+size_t DepthGrid::SlotOf(uint64_t key) const
+{
+    const size_t mask = m_Cells.size() - 1;
+    size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (m_Cells[slot].last >= 0 && m_Cells[slot].key != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void DepthGrid::GrowCells()
+{
+    dynamic_array<Cell> old(MemoryLabel::TempJobAlloc);
+    old.assign(m_Cells.begin(), m_Cells.end());
+    m_Cells.resize_uninitialized(old.size() * 2);
+    for (Cell& cell : m_Cells)
+        cell.last = -1;
+    for (const Cell& cell : old)
+        if (cell.last >= 0)
+            m_Cells[SlotOf(cell.key)] = cell;
+}
+
+void DepthGrid::AddToCell(uint64_t key, const DepthGridEntry& entry)
+{
+    // At most half full, so a probe always ends on a free slot.
+    if ((m_UsedCells + 1) * 2 > m_Cells.size())
+        GrowCells();
+    Cell& cell = m_Cells[SlotOf(key)];
+    if (cell.last < 0)
+    {
+        cell.key = key;
+        ++m_UsedCells;
+    }
+    m_Placed.push_back(Placed{entry, cell.last});
+    cell.last = int32_t(m_Placed.size() - 1);
 }
 
 int32_t DepthGrid::PlaceInput(const BatchInput* inputs, const BatchInput& input)
@@ -61,12 +134,13 @@ int32_t DepthGrid::PlaceInput(const BatchInput* inputs, const BatchInput& input)
     {
         for (int64_t y = y0; y <= y1; ++y)
         {
-            const uint64_t key = (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
-            const std::vector<DepthGridEntry>& entries = m_Cells[key];
+            // The highest overlapping depth, and whether the input may join every entry at it: the
+            // entries' order in the cell does not matter.
             int32_t highest = -1;
             bool compatible = true;
-            for (const DepthGridEntry& entry : entries)
+            for (int32_t i = m_Cells[SlotOf(CellKey(x, y))].last; i >= 0; i = m_Placed[size_t(i)].previous)
             {
+                const DepthGridEntry& entry = m_Placed[size_t(i)].entry;
                 if (!CanvasRectsOverlap(entry.rectMin, input.rectMax))
                     continue;
                 const bool entryCompatible = AreBatchCompatible(inputs[entry.index], input);
@@ -85,7 +159,7 @@ int32_t DepthGrid::PlaceInput(const BatchInput* inputs, const BatchInput& input)
     const DepthGridEntry placed{input.rectMin, input.rectMax, input.index, depth};
     for (int64_t x = x0; x <= x1; ++x)
         for (int64_t y = y0; y <= y1; ++y)
-            m_Cells[(uint64_t(uint32_t(x)) << 32) | uint32_t(y)].push_back(placed);
+            AddToCell(CellKey(x, y), placed);
     return depth;
 }
 

@@ -63,10 +63,12 @@ DataBufferGLES* BufferManagerGLES::AcquireBuffer(int32_t size, int32_t usage, bo
         return nullptr;
     }
     Pool& pool = m_Pools[usage];
-    const auto smallest = pool.lower_bound(size);
-    if (smallest != pool.end() && static_cast<int64_t>(smallest->first) < static_cast<int64_t>(size) * 3 / 2)
+    const auto smallest =
+        std::lower_bound(pool.begin(), pool.end(), size,
+                         [](const PooledBuffer& pooled, int32_t wanted) { return pooled.size < wanted; });
+    if (smallest != pool.end() && static_cast<int64_t>(smallest->size) < static_cast<int64_t>(size) * 3 / 2)
     {
-        DataBufferGLES* buffer = smallest->second;
+        DataBufferGLES* buffer = smallest->buffer;
         pool.erase(smallest);
         if (clear)
         {
@@ -89,7 +91,17 @@ void BufferManagerGLES::ReleaseBuffer(DataBufferGLES* buffer)
     if (IsInFlight(*buffer))
         m_InFlight.push_back(buffer);
     else
-        m_Pools[buffer->GetUsage()].emplace(buffer->GetSize(), buffer);
+        AddToPool(buffer);
+}
+
+void BufferManagerGLES::AddToPool(DataBufferGLES* buffer)
+{
+    Pool& pool = m_Pools[buffer->GetUsage()];
+    const int32_t size = buffer->GetSize();
+    const auto after = std::upper_bound(pool.begin(), pool.end(), size, [](int32_t wanted, const PooledBuffer& pooled) {
+        return wanted < pooled.size;
+    });
+    pool.insert(after, PooledBuffer{size, buffer});
 }
 
 void BufferManagerGLES::RetireCompletedFences()
@@ -112,7 +124,7 @@ void BufferManagerGLES::MoveFinishedToPools()
     const auto finished = std::stable_partition(m_InFlight.begin(), m_InFlight.end(),
                                                 [this](const DataBufferGLES* buffer) { return IsInFlight(*buffer); });
     for (auto it = finished; it != m_InFlight.end(); ++it)
-        m_Pools[(*it)->GetUsage()].emplace((*it)->GetSize(), *it);
+        AddToPool(*it);
     m_InFlight.erase(finished, m_InFlight.end());
 }
 
@@ -120,21 +132,15 @@ void BufferManagerGLES::DeleteIdleBuffers()
 {
     for (Pool& pool : m_Pools)
     {
-        for (auto it = pool.begin(); it != pool.end();)
-        {
-            DataBufferGLES* buffer = it->second;
+        std::erase_if(pool, [this](const PooledBuffer& pooled) {
+            DataBufferGLES* buffer = pooled.buffer;
             const uint32_t idleFrames = static_cast<uint32_t>(m_CurrentFrame - buffer->GetLastUseFrame());
             const float sizeTerm = std::min(static_cast<float>(buffer->GetSize()) * kSizeWeight, kMaxSizeTerm);
-            if (static_cast<float>(idleFrames) + sizeTerm >= kIdleLimit && !IsInFlight(*buffer))
-            {
-                DestroyBuffer(buffer);
-                it = pool.erase(it);
-            }
-            else
-            {
-                ++it;
-            }
-        }
+            if (static_cast<float>(idleFrames) + sizeTerm < kIdleLimit || IsInFlight(*buffer))
+                return false;
+            DestroyBuffer(buffer);
+            return true;
+        });
     }
 }
 
@@ -158,8 +164,8 @@ void BufferManagerGLES::ForgetAll()
         buffer->ForgetGLBuffer();
     for (Pool& pool : m_Pools)
     {
-        for (auto& entry : pool)
-            entry.second->ForgetGLBuffer();
+        for (const PooledBuffer& pooled : pool)
+            pooled.buffer->ForgetGLBuffer();
     }
     // The fences died with the context as well.
     m_Fences.clear();
@@ -173,8 +179,8 @@ void BufferManagerGLES::DestroyAll()
     m_InFlight.clear();
     for (Pool& pool : m_Pools)
     {
-        for (auto& entry : pool)
-            DestroyBuffer(entry.second);
+        for (const PooledBuffer& pooled : pool)
+            DestroyBuffer(pooled.buffer);
         pool.clear();
     }
     GLCallLayer* layer = GetCurrentGLCallLayer();

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <vector>
 
 class DataBufferGLES;
@@ -45,9 +44,17 @@ private:
         void* sync;
         int32_t frame;
     };
-    typedef std::multimap<int32_t, DataBufferGLES*> Pool;
+    struct PooledBuffer
+    {
+        int32_t size;
+        DataBufferGLES* buffer;
+    };
+    // Sorted by size, equal sizes oldest first. A vector rather than a tree: buffers go in and out
+    // of the pools every frame, and a tree node each time costs more than moving a few entries.
+    typedef std::vector<PooledBuffer> Pool;
 
     void AssertOwningThread() const;
+    void AddToPool(DataBufferGLES* buffer);
     void RetireCompletedFences();
     void MoveFinishedToPools();
     void DeleteIdleBuffers();

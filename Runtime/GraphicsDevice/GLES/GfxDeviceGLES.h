@@ -219,6 +219,8 @@ private:
                                const VertexStreamSource* streams, int32_t streamCount, uint32_t baseVertex,
                                int32_t vertexCount);
     void UploadPerDrawMatrix(int index, const Matrix4x4f& matrix);
+    // Whether the bound program has the matrix of this index.
+    bool ReadsPerDrawMatrix(int index) const;
     void FlushSkinJobs();
     // Binds a compute buffer for storage (none for kNoBinding) and books its reads and writes.
     void BindComputeBuffer(uint32_t handle, int32_t binding, const ComputeResourceBindings::Counter& counter,

@@ -219,13 +219,25 @@ void GfxDeviceGLES::UploadPerDrawMatrices(uint32_t dirty)
     UploadPerDrawMatrix(kPerDrawModelView, m_State.worldView);
     matrix = m_State.worldView;
     UploadPerDrawMatrix(kPerDrawTransposeModelView, matrix.Transpose());
-    Matrix4x4f::Invert_Full(m_State.worldView, matrix);
-    UploadPerDrawMatrix(kPerDrawInverseTransposeModelView, matrix.Transpose());
+    // Most programs (sprites, the interface) read no inverse: it is not worked out for them.
+    if (ReadsPerDrawMatrix(kPerDrawInverseTransposeModelView))
+    {
+        Matrix4x4f::Invert_Full(m_State.worldView, matrix);
+        UploadPerDrawMatrix(kPerDrawInverseTransposeModelView, matrix.Transpose());
+    }
     if ((dirty & StateCacheGLES::kWorldDirty) == 0)
         return;
     UploadPerDrawMatrix(kPerDrawObjectToWorld, m_State.world);
-    Matrix4x4f::Invert_Full(m_State.world, matrix);
-    UploadPerDrawMatrix(kPerDrawWorldToObject, matrix);
+    if (ReadsPerDrawMatrix(kPerDrawWorldToObject))
+    {
+        Matrix4x4f::Invert_Full(m_State.world, matrix);
+        UploadPerDrawMatrix(kPerDrawWorldToObject, matrix);
+    }
+}
+
+bool GfxDeviceGLES::ReadsPerDrawMatrix(int index) const
+{
+    return m_State.currentParameters->GetPerDrawMatrix(index).rows != 0;
 }
 
 void GfxDeviceGLES::SetupVertexAttributes(const VertexDeclarationGLES& declaration,

@@ -131,6 +131,44 @@ TEST(CanvasDepthSortTest, ATinyBucketOrHugeCoordinatesKeepTheGridBounded)
     EXPECT_EQ(Depths(far, settings), (std::vector<int32_t>{0, 1}));
 }
 
+TEST(CanvasDepthSortTest, OverlapsAmongHundredsOfCellsKeepTheirOrder)
+{
+    // Rows of images apart, every one in cells of its own, then overlays on some of them: the cells
+    // looked up late must still hold what was placed early.
+    std::vector<BatchInput> inputs;
+    std::vector<int32_t> expected;
+    for (int32_t row = 0; row < 20; ++row)
+    {
+        for (int32_t column = 0; column < 20; ++column)
+        {
+            const float x = float(column * 40), y = float(row * 40);
+            inputs.push_back(MakeBatchInput(int32_t(inputs.size()), Vector4f(x, y, x + 10, y + 10), 1));
+            expected.push_back(0);
+        }
+    }
+    struct Overlay
+    {
+        Vector4f rect;
+        int32_t material;
+        int32_t depth;
+    };
+    const Overlay overlays[] = {
+        {Vector4f(2, 2, 8, 8), 2, 1},         // the first image, another material
+        {Vector4f(402, 402, 408, 408), 2, 1}, // one in the middle
+        {Vector4f(762, 762, 768, 768), 2, 1}, // the last
+        {Vector4f(403, 403, 407, 407), 1, 2}, // the first material again, over the middle overlay
+        {Vector4f(215, 215, 220, 220), 2, 0}, // between images: nothing under it
+        {Vector4f(5, 205, 765, 206), 1, 0},   // a band across a row, every image it meets alike
+        {Vector4f(0, 0, 770, 770), 2, 3},     // over everything
+    };
+    for (const Overlay& overlay : overlays)
+    {
+        inputs.push_back(MakeBatchInput(int32_t(inputs.size()), overlay.rect, overlay.material));
+        expected.push_back(overlay.depth);
+    }
+    EXPECT_EQ(Depths(inputs), expected);
+}
+
 TEST(CanvasDepthSortTest, KeysSortByDepthMaterialTextureThenIndex)
 {
     std::vector<BatchSortKey> keys = {
