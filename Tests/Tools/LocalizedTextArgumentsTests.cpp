@@ -197,6 +197,16 @@ bool ReadSampleGameData(rapidjson::Document& data, std::string& error)
 
 class LocalizedTextArgumentsTest : public kestrum::test::GameFixture
 {
+protected:
+    // The language table loaded and set to English, and the sample's game data parsed into data.
+    static void LoadEnglishAndGameData(rapidjson::Document& data)
+    {
+        std::string table;
+        ASSERT_TRUE(LoadSampleTable(table));
+        Localization::set_Language(corvane::String::New("English"));
+        std::string error;
+        ASSERT_TRUE(ReadSampleGameData(data, error)) << error;
+    }
 };
 
 TEST_F(LocalizedTextArgumentsTest, EveryTextOfTheTableIsGivenTheArgumentsItNamesByItsCallers)
@@ -289,12 +299,8 @@ TEST_F(LocalizedTextArgumentsTest, EachTimeWarpOfTheShopNamesItsDaysInTheFormOfI
 // short one with the signed value.
 TEST_F(LocalizedTextArgumentsTest, EveryStatAnItemOrASigilImprovesIsNamedByTheTextsOfItsRow)
 {
-    std::string table;
-    ASSERT_TRUE(LoadSampleTable(table));
-    Localization::set_Language(corvane::String::New("English"));
     rapidjson::Document data;
-    std::string error;
-    ASSERT_TRUE(ReadSampleGameData(data, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadEnglishAndGameData(data));
     const std::map<int, std::string> kStatNames = {
         {1, "tap damage"},  {2, "hero damage"}, {3, "critical chance"},  {4, "more coins"},  {5, "upgrade cost"},
         {6, "boss damage"}, {9, "tap damage"},  {10, "critical chance"}, {11, "more coins"}, {12, "upgrade cost"}};
@@ -331,12 +337,8 @@ TEST_F(LocalizedTextArgumentsTest, EveryStatAnItemOrASigilImprovesIsNamedByTheTe
 // reset's stages passed at 1 and at more.
 TEST_F(LocalizedTextArgumentsTest, TextsThatCountReadRightAtTheCountsTheyShow)
 {
-    std::string table;
-    ASSERT_TRUE(LoadSampleTable(table));
-    Localization::set_Language(corvane::String::New("English"));
     rapidjson::Document data;
-    std::string error;
-    ASSERT_TRUE(ReadSampleGameData(data, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadEnglishAndGameData(data));
     // "1" followed by an English plural ("1 hours", "1 times", "1 stages").
     const std::regex onePlural(R"((^|[^0-9.,])1 [a-z]+s\b)");
     int countingToOne = 0;
