@@ -66,6 +66,15 @@ void RouteRegistry::Execute(String* command, corvane::Array<String*>* arguments)
     OpenRoute(command, arguments);
 }
 
+bool RouteRegistry::NavigateTo(String* command, corvane::Array<String*>* arguments)
+{
+    if (!OpenRoute(command, arguments))
+        return false;
+    if (Navigated != nullptr)
+        Navigated->Invoke();
+    return true;
+}
+
 bool RouteRegistry::OpenRoute(String* command, corvane::Array<String*>* arguments)
 {
     auto* parts = System::Collections::Generic::List<String*>::New();

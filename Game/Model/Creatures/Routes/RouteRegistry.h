@@ -36,6 +36,9 @@ public:
     static void Execute(corvane::String* command, corvane::Array<corvane::String*>* arguments);
     // Execute, answering whether a route took the command (false after the logged error).
     static bool OpenRoute(corvane::String* command, corvane::Array<corvane::String*>* arguments);
+    // OpenRoute for game code that sends the player elsewhere: once a route took the command,
+    // Navigated is raised so that open screens close.
+    static bool NavigateTo(corvane::String* command, corvane::Array<corvane::String*>* arguments);
     // Runs the link's host with its path segments. A malformed link, one with more than
     // kMaxSegments segments or a segment longer than kMaxSegmentLength is dropped.
     static void HandleUrl(corvane::String* url);

@@ -16,7 +16,6 @@
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Views/TapLoop/LevelledEntryScreen.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/Action.h"
 #include "Platform/Corvane/System/NumberParsing.h"
 #include "ScriptAPI/Math/Quaternion.h"
 #include "ScriptAPI/Objects/Component.h"
@@ -169,9 +168,7 @@ void SlotEntryView::OnClicked()
         (*segments)[0] = corvane::String::New(kOfferRouteSegment);
         (*segments)[1] = System::Int32::ToString(entry->definition != nullptr ? entry->definition->productId : 0);
         // The shop opens elsewhere: open screens, the one this entry lies on too, close on the news.
-        if (RouteRegistry::OpenRoute(corvane::String::New(kOfferRoute), segments) &&
-            RouteRegistry::Navigated != nullptr)
-            RouteRegistry::Navigated->Invoke();
+        RouteRegistry::NavigateTo(corvane::String::New(kOfferRoute), segments);
         break;
     }
     default: break;

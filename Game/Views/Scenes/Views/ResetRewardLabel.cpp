@@ -16,7 +16,6 @@
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/String.h"
-#include "Platform/Corvane/System/Action.h"
 #include "ScriptAPI/Objects/GameObject.h"
 #include "UISystem/Text/Text.h"
 
@@ -50,8 +49,7 @@ void ResetRewardLabel::ShowResetOnMap()
         return;
     auto* arguments = corvane::Array<corvane::String*>::New(1);
     (*arguments)[0] = corvane::String::New(ProgressResetModel::kRewardSource);
-    if (RouteRegistry::OpenRoute(corvane::String::New(kMapCommand), arguments) && RouteRegistry::Navigated != nullptr)
-        RouteRegistry::Navigated->Invoke();
+    RouteRegistry::NavigateTo(corvane::String::New(kMapCommand), arguments);
 }
 
 void ResetRewardLabel::OnEnable()
