@@ -5,6 +5,7 @@
 #include "Classes/Kestrum/PlatformPaths.h"
 #include "Classes/Kestrum/PlayerEntryPoints.h"
 #include "Classes/Kestrum/ShellState.h"
+#include "Classes/Kestrum/SystemLogProbe.h"
 #include "Classes/Kestrum/UserDefaults.h"
 #include "Platform/Shell/HeadlessHost.h"
 #include "Runtime/CoreServices/Logging/LogSink.h"
@@ -98,7 +99,9 @@ void ShellInstallExceptionHandler()
 
 int ShellConsoleHook(int, const char* format, va_list arguments)
 {
-    vsyslog(LOG_USER | LOG_NOTICE, format, arguments);
+    static SystemLogProbe systemLog;
+    if (systemLog.IsListening(SystemLogProbe::Clock::now()))
+        vsyslog(LOG_USER | LOG_NOTICE, format, arguments);
     return 1;
 }
 
