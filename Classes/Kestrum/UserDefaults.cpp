@@ -263,7 +263,8 @@ void NoteChange(Store& store)
     // A store that keeps nothing holds its changes in memory only: there is nothing to write.
     if (!store.notKept.empty())
         return;
-    if (!store.unwritten)
+    const bool firstUnwritten = !store.unwritten;
+    if (firstUnwritten)
         store.writeBy = Clock::now() + kWriteDelay;
     store.unwritten = true;
     ++store.changeSerial;
@@ -272,7 +273,10 @@ void NoteChange(Store& store)
         store.writeTimer.SetName("UserDefaults");
         store.writeTimer.Run(&RunWriteTimer, nullptr);
     }
-    store.changed.notify_all();
+    // Only the first unwritten change starts the timer's wait; later ones before the write change
+    // neither its deadline nor what it writes, so they leave it asleep.
+    if (firstUnwritten)
+        store.changed.notify_all();
 }
 }
 

@@ -5,6 +5,7 @@
 #include "Classes/Kestrum/UserDefaultsFile.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Support/TestChildProcess.h"
+#include "Tests/Support/ThreadSwitchCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,26 @@ TEST_F(UserDefaultsDurabilityTest, TheTimerWritesNothingInsideAnUpdateAndWritesI
     ASSERT_TRUE(SetUserDefault("later", UserDefaultValue::Integer('q', 3)));
     ReleaseUserDefaultsWriteOut();
     EXPECT_TRUE(FileEventuallyHolds("later"));
+}
+
+TEST_F(UserDefaultsDurabilityTest, ChangesBeforeTheWriteLeaveTheTimerAsleep)
+{
+    // The timer runs and sleeps until a change comes.
+    ASSERT_TRUE(SetUserDefault("warm", UserDefaultValue::Integer('q', 0)));
+    ASSERT_TRUE(FileEventuallyHolds("warm"));
+    const long sleepsBefore = kestrum::test::SettledSleepsOfThreadsNamed("UserDefaults");
+    ASSERT_GE(sleepsBefore, 0);
+    // A game changes its values many times a second; all of them go out in the one write a second later.
+    for (int change = 0; change < 100; ++change)
+    {
+        ASSERT_TRUE(SetUserDefault("coins", UserDefaultValue::Integer('q', change)));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(FileEventuallyHolds("coins"));
+    EXPECT_EQ(ReadUserDefaultsFile(GetUserDefaultsPath()).entries.at("coins").value.integer, 99);
+    // Woken by the first change and by its deadline; the write's waits for the disk are sleeps too
+    // (about ten here), but nothing near one a change.
+    EXPECT_LE(kestrum::test::SettledSleepsOfThreadsNamed("UserDefaults") - sleepsBefore, 25);
 }
 
 constexpr char kWriterVariable[] = "KESTRUM_DEFAULTS_WRITER";
