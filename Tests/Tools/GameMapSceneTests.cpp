@@ -83,6 +83,61 @@ TEST(GameMapSceneTest, ThePointerToTheZoneBehindTheFreeCoinsPanelIsDrawnOverTheP
     EXPECT_EQ(PixelOf(frame, 975, 150), (std::vector<int>{47, 55, 78})) << "the panel beside it";
 }
 
+// The mean difference of the band's pixels (rows top to bottom, columns left to right) in the
+// second frame from those of the first frame `shift` columns to their left.
+double BandDifference(const RGBA8Image& first, const RGBA8Image& second, int top, int bottom, int left, int right,
+                      int shift)
+{
+    double sum = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const std::vector<int> a = PixelOf(first, x - shift, y), b = PixelOf(second, x, y);
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(a[c] - b[c]);
+        }
+    return sum / ((bottom - top) * (right - left) * 3);
+}
+
+// The map's ground is part of the map the camera pans: dragged to the left, the ground along the
+// bottom of the view (below Play, where no pin or path lies) moves left with the zones, its grass
+// and flowers showing again further left, instead of staying where it was.
+TEST(GameMapSceneTest, TheGroundMovesWithTheMapWhenTheMapIsDragged)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string before = folder.Path() + "/before.png";
+    const std::string after = folder.Path() + "/after.png";
+    std::string drag = "touch-down 1 800 500\n";
+    for (int step = 1; step <= 8; ++step)
+        drag += "touch-move 1 " + std::to_string(800 - 40 * step) + " 500\nrefresh 2\n";
+    drag += "refresh 10\ntouch-up 1 480 500\nrefresh 120\n";
+    const ProgramRun run = RunGame(
+        folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 400\nscreenshot " + before + "\n" + drag,
+        std::string("-frames 700 -screenshot '") + after + "'" + kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    RGBA8Image first, second;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(before, first)) << run.output;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(after, second)) << run.output;
+    constexpr int kTop = 715, kBottom = 760, kLeft = 100, kRight = 400;
+    EXPECT_GT(BandDifference(first, second, kTop, kBottom, kLeft, kRight, 0), 8.0) << "the ground moved";
+    double best = 1e9;
+    int bestShift = 0;
+    for (int shift = kRight - 1023; shift <= 0; ++shift)
+    {
+        const double difference = BandDifference(first, second, kTop, kBottom, kLeft, kRight, shift);
+        if (difference < best)
+        {
+            best = difference;
+            bestShift = shift;
+        }
+    }
+    EXPECT_LT(best, 3.0) << "the same ground, " << -bestShift << " pixels further left";
+    EXPECT_LT(bestShift, -20);
+}
+
 // as the map's Play button does.
 TEST(GameMapSceneTest, TheZoneDetailsGoButtonOpensTheBattleAtTheCurrentStage)
 {
