@@ -348,6 +348,64 @@ TEST(GameMapSceneTest, AfterTheTravelToTheNextZoneThePinStandsOnIt)
     }
 }
 
+// The portal's pixels (its stone, its outline, its purple door: all redder than green, unlike the
+// grass and flowers of the ground) in the box, left and top included.
+int PortalPixelsIn(const RGBA8Image& frame, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const std::vector<int> pixel = PixelOf(frame, x, y);
+            count += pixel[0] > pixel[1] + 5 ? 1 : 0;
+        }
+    return count;
+}
+
+// With the map at rest on the second zone (the travel's details closed), the reset portal behind
+// the first zone stands clear of the Play button below the view's middle: the strip of ground
+// beside Play's left edge (its outline starts at x 386) shows no part of it, while the portal
+// itself shows at the view's left edge.
+TEST(GameMapSceneTest, AtTheNextZoneTheResetPortalStandsClearOfThePlayButton)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    StandAtTheSecondZonesStart(folder);
+    const std::string shot = folder.Path() + "/woods.png";
+    const ProgramRun run =
+        RunGame(folder, data,
+                std::string("refresh 30\n") + kTapOnNotice +
+                    "refresh 640\ntouch-down 1 391 707\nrefresh 2\ntouch-up 1 391 707\nrefresh 120\n",
+                "-frames 460 -screenshot '" + shot + "'" + kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+    EXPECT_EQ(PixelOf(frame, 512, 690), (std::vector<int>{108, 192, 74})) << "Play";
+    EXPECT_EQ(PortalPixelsIn(frame, 358, 600, 386, 705), 0) << "beside Play";
+    EXPECT_GT(PortalPixelsIn(frame, 0, 240, 100, 380), 5000) << "the portal";
+
+    // Selected by a new player's tap, the portal comes to rest in the view's middle; the community
+    // link then stands clear of Play too: no blue of its diamond below Play.
+    TemporaryFolder newPlayer;
+    const std::string selected = newPlayer.Path() + "/portal.png";
+    const ProgramRun tapped =
+        RunGame(newPlayer, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 400\n" + TapAt(337, 215),
+                "-frames 600 -screenshot '" + selected + "'" + kFixedClock);
+    ASSERT_EQ(tapped.exitStatus, 0) << tapped.output;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(selected, frame)) << tapped.output;
+    EXPECT_GT(PortalPixelsIn(frame, 462, 290, 562, 400), 5000) << "the portal in the middle";
+    int blue = 0;
+    for (int y = 700; y < 768; ++y)
+        for (int x = 388; x < 636; ++x)
+        {
+            const std::vector<int> pixel = PixelOf(frame, x, y);
+            blue += pixel[2] > pixel[1] + 40 && pixel[2] > pixel[0] + 80 ? 1 : 0;
+        }
+    EXPECT_EQ(blue, 0) << "the community link below Play";
+}
+
 // Map objects open their screens: the community link beside the first zone opens the link reward
 // screen at the first tap; a link to the portal opened while the map is shown turns the camera to
 // the reset portal, which tells a new player where resets unlock; arriving at the zone that unlocks
@@ -368,7 +426,7 @@ TEST(GameMapSceneTest, TheCommunityLinkAndTheResetPortalOpenTheirScreensOnTheMap
         int frames;
         int buttonX, buttonY;
     } runs[] = {
-        {"community link", 0, onTheMap + "refresh 170\ntouch-down 1 238 455\nrefresh 2\ntouch-up 1 238 455\n", 330, 633,
+        {"community link", 0, onTheMap + "refresh 170\ntouch-down 1 80 410\nrefresh 2\ntouch-up 1 80 410\n", 330, 633,
          520},
         {"link to the portal", 0, onTheMap + "refresh 170\nopen-url kestrum://Map/Portal/\n", 330, 545, 490},
         {"reset portal", 31, onTheMap + "refresh 230\n" + kTapOnNotice, 380, 700, 545},
@@ -403,7 +461,7 @@ TEST(GameMapSceneTest, TheCommunityLinksScreenFollowsTheLinkAndCloses)
     const std::string data = BuildGame(folder);
     const std::string press = "refresh 2\ntouch-up 1 ";
     const std::string events = std::string("refresh 30\n") + kTapOnNotice +
-                               "refresh 170\ntouch-down 1 238 455\nrefresh 2\ntouch-up 1 238 455\n" +
+                               "refresh 170\ntouch-down 1 80 410\nrefresh 2\ntouch-up 1 80 410\n" +
                                "refresh 40\ntouch-down 1 633 520\n" + press + "633 520\n" +
                                "refresh 30\ntouch-down 1 390 508\n" + press + "390 508\n";
     TemporaryFolder save;
