@@ -308,6 +308,11 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
     }
 }
 
+// On the first map visit after the first zone: the next zone's details, open and still from about
+// frame 300 (two refreshes a frame), then their Close, and the map at rest on that zone.
+constexpr char kCloseTheNextZonesDetails[] =
+    "refresh 640\ntouch-down 1 391 707\nrefresh 2\ntouch-up 1 391 707\nrefresh 120\n";
+
 // The player's pin travels with the player: the first map visit after the first zone ends with the
 // next zone's details, and closed, they show the pin standing on that zone (the centre of the view),
 // not on the finished one at the left; so does the next visit.
@@ -315,15 +320,13 @@ TEST(GameMapSceneTest, AfterTheTravelToTheNextZoneThePinStandsOnIt)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    // The details open and still from about frame 300 (two refreshes a frame), then their Close.
-    const std::string closeDetails = "refresh 640\ntouch-down 1 391 707\nrefresh 2\ntouch-up 1 391 707\nrefresh 120\n";
     const std::vector<int> pinRed = {226, 87, 59};
     StandAtTheSecondZonesStart(folder);
     const struct
     {
         const char* visit;
         std::string events;
-    } visits[] = {{"first", closeDetails}, {"second", "refresh 360\n"}};
+    } visits[] = {{"first", kCloseTheNextZonesDetails}, {"second", "refresh 360\n"}};
     for (const auto& v : visits)
     {
         SCOPED_TRACE(v.visit);
@@ -372,11 +375,8 @@ TEST(GameMapSceneTest, AtTheNextZoneTheResetPortalStandsClearOfThePlayButton)
     const std::string data = BuildGame(folder);
     StandAtTheSecondZonesStart(folder);
     const std::string shot = folder.Path() + "/woods.png";
-    const ProgramRun run =
-        RunGame(folder, data,
-                std::string("refresh 30\n") + kTapOnNotice +
-                    "refresh 640\ntouch-down 1 391 707\nrefresh 2\ntouch-up 1 391 707\nrefresh 120\n",
-                "-frames 460 -screenshot '" + shot + "'" + kFixedClock);
+    const ProgramRun run = RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + kCloseTheNextZonesDetails,
+                                   "-frames 460 -screenshot '" + shot + "'" + kFixedClock);
     if (HasNoDevice(run))
         GTEST_SKIP() << "no OpenGL ES context on this machine";
     ASSERT_EQ(run.exitStatus, 0) << run.output;
