@@ -131,9 +131,10 @@ TEST(BossStageRunTest, TheBossBringsUpAStageTipForAMoment)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(frame.width, 1024) << run.output;
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-        // Probes: the toast's dark frame left of its text and its red edge below it, over the sky.
-        EXPECT_EQ(PixelOf(frame, 300, 156), (std::vector<int>{25, 17, 15}));
-        EXPECT_EQ(PixelOf(frame, 320, 199), (std::vector<int>{242, 114, 89}));
+        // Probes: the toast's dark frame left of its text and its red edge below it, at the foot of
+        // the screen.
+        EXPECT_EQ(PixelOf(frame, 300, 706), (std::vector<int>{25, 17, 15}));
+        EXPECT_EQ(PixelOf(frame, 320, 745), (std::vector<int>{242, 114, 89}));
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));
     }
@@ -143,6 +144,6 @@ TEST(BossStageRunTest, TheBossBringsUpAStageTipForAMoment)
     const ProgramRun run =
         RunForFrame(player, data, ToTheStage(), kTipGone, kDeviceKinds[0], "boss-stage-tip-gone", frame);
     ASSERT_EQ(frame.width, 1024) << run.output;
-    EXPECT_NE(PixelOf(frame, 300, 156), (std::vector<int>{25, 17, 15})) << "the tip is taken down again";
+    EXPECT_NE(PixelOf(frame, 300, 706), (std::vector<int>{25, 17, 15})) << "the tip is taken down again";
 }
 }

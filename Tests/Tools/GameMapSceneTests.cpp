@@ -83,6 +83,61 @@ TEST(GameMapSceneTest, ThePointerToTheZoneBehindTheFreeCoinsPanelIsDrawnOverTheP
     EXPECT_EQ(PixelOf(frame, 975, 150), (std::vector<int>{47, 55, 78})) << "the panel beside it";
 }
 
+// The mean difference of the band's pixels (rows top to bottom, columns left to right) in the
+// second frame from those of the first frame `shift` columns to their left.
+double BandDifference(const RGBA8Image& first, const RGBA8Image& second, int top, int bottom, int left, int right,
+                      int shift)
+{
+    double sum = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const std::vector<int> a = PixelOf(first, x - shift, y), b = PixelOf(second, x, y);
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(a[c] - b[c]);
+        }
+    return sum / ((bottom - top) * (right - left) * 3);
+}
+
+// The map's ground is part of the map the camera pans: dragged to the left, the ground along the
+// bottom of the view (below Play, where no pin or path lies) moves left with the zones, its grass
+// and flowers showing again further left, instead of staying where it was.
+TEST(GameMapSceneTest, TheGroundMovesWithTheMapWhenTheMapIsDragged)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    const std::string before = folder.Path() + "/before.png";
+    const std::string after = folder.Path() + "/after.png";
+    std::string drag = "touch-down 1 800 500\n";
+    for (int step = 1; step <= 8; ++step)
+        drag += "touch-move 1 " + std::to_string(800 - 40 * step) + " 500\nrefresh 2\n";
+    drag += "refresh 10\ntouch-up 1 480 500\nrefresh 120\n";
+    const ProgramRun run = RunGame(
+        folder, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 400\nscreenshot " + before + "\n" + drag,
+        std::string("-frames 700 -screenshot '") + after + "'" + kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    RGBA8Image first, second;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(before, first)) << run.output;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(after, second)) << run.output;
+    constexpr int kTop = 715, kBottom = 760, kLeft = 100, kRight = 400;
+    EXPECT_GT(BandDifference(first, second, kTop, kBottom, kLeft, kRight, 0), 8.0) << "the ground moved";
+    double best = 1e9;
+    int bestShift = 0;
+    for (int shift = kRight - 1023; shift <= 0; ++shift)
+    {
+        const double difference = BandDifference(first, second, kTop, kBottom, kLeft, kRight, shift);
+        if (difference < best)
+        {
+            best = difference;
+            bestShift = shift;
+        }
+    }
+    EXPECT_LT(best, 3.0) << "the same ground, " << -bestShift << " pixels further left";
+    EXPECT_LT(bestShift, -20);
+}
+
 // as the map's Play button does.
 TEST(GameMapSceneTest, TheZoneDetailsGoButtonOpensTheBattleAtTheCurrentStage)
 {
@@ -253,6 +308,11 @@ TEST(GameMapSceneTest, AfterTheFirstZoneTheIntroFlightAndTheTravelEndOnTheNextZo
     }
 }
 
+// On the first map visit after the first zone: the next zone's details, open and still from about
+// frame 300 (two refreshes a frame), then their Close, and the map at rest on that zone.
+constexpr char kCloseTheNextZonesDetails[] =
+    "refresh 640\ntouch-down 1 391 707\nrefresh 2\ntouch-up 1 391 707\nrefresh 120\n";
+
 // The player's pin travels with the player: the first map visit after the first zone ends with the
 // next zone's details, and closed, they show the pin standing on that zone (the centre of the view),
 // not on the finished one at the left; so does the next visit.
@@ -260,15 +320,13 @@ TEST(GameMapSceneTest, AfterTheTravelToTheNextZoneThePinStandsOnIt)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
-    // The details open and still from about frame 300 (two refreshes a frame), then their Close.
-    const std::string closeDetails = "refresh 640\ntouch-down 1 391 707\nrefresh 2\ntouch-up 1 391 707\nrefresh 120\n";
     const std::vector<int> pinRed = {226, 87, 59};
     StandAtTheSecondZonesStart(folder);
     const struct
     {
         const char* visit;
         std::string events;
-    } visits[] = {{"first", closeDetails}, {"second", "refresh 360\n"}};
+    } visits[] = {{"first", kCloseTheNextZonesDetails}, {"second", "refresh 360\n"}};
     for (const auto& v : visits)
     {
         SCOPED_TRACE(v.visit);
@@ -293,6 +351,61 @@ TEST(GameMapSceneTest, AfterTheTravelToTheNextZoneThePinStandsOnIt)
     }
 }
 
+// The portal's pixels (its stone, its outline, its purple door: all redder than green, unlike the
+// grass and flowers of the ground) in the box, left and top included.
+int PortalPixelsIn(const RGBA8Image& frame, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+        {
+            const std::vector<int> pixel = PixelOf(frame, x, y);
+            count += pixel[0] > pixel[1] + 5 ? 1 : 0;
+        }
+    return count;
+}
+
+// With the map at rest on the second zone (the travel's details closed), the reset portal behind
+// the first zone stands clear of the Play button below the view's middle: the strip of ground
+// beside Play's left edge (its outline starts at x 386) shows no part of it, while the portal
+// itself shows at the view's left edge.
+TEST(GameMapSceneTest, AtTheNextZoneTheResetPortalStandsClearOfThePlayButton)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    StandAtTheSecondZonesStart(folder);
+    const std::string shot = folder.Path() + "/woods.png";
+    const ProgramRun run = RunGame(folder, data, std::string("refresh 30\n") + kTapOnNotice + kCloseTheNextZonesDetails,
+                                   "-frames 460 -screenshot '" + shot + "'" + kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(shot, frame)) << run.output;
+    EXPECT_EQ(PixelOf(frame, 512, 690), (std::vector<int>{108, 192, 74})) << "Play";
+    EXPECT_EQ(PortalPixelsIn(frame, 358, 600, 386, 705), 0) << "beside Play";
+    EXPECT_GT(PortalPixelsIn(frame, 0, 240, 100, 380), 5000) << "the portal";
+
+    // Selected by a new player's tap, the portal comes to rest in the view's middle; the community
+    // link then stands clear of Play too: no blue of its diamond below Play.
+    TemporaryFolder newPlayer;
+    const std::string selected = newPlayer.Path() + "/portal.png";
+    const ProgramRun tapped =
+        RunGame(newPlayer, data, std::string("refresh 30\n") + kTapOnNotice + "refresh 400\n" + TapAt(337, 215),
+                "-frames 600 -screenshot '" + selected + "'" + kFixedClock);
+    ASSERT_EQ(tapped.exitStatus, 0) << tapped.output;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(selected, frame)) << tapped.output;
+    EXPECT_GT(PortalPixelsIn(frame, 462, 290, 562, 400), 5000) << "the portal in the middle";
+    int blue = 0;
+    for (int y = 700; y < 768; ++y)
+        for (int x = 388; x < 636; ++x)
+        {
+            const std::vector<int> pixel = PixelOf(frame, x, y);
+            blue += pixel[2] > pixel[1] + 40 && pixel[2] > pixel[0] + 80 ? 1 : 0;
+        }
+    EXPECT_EQ(blue, 0) << "the community link below Play";
+}
+
 // Map objects open their screens: the community link beside the first zone opens the link reward
 // screen at the first tap; a link to the portal opened while the map is shown turns the camera to
 // the reset portal, which tells a new player where resets unlock; arriving at the zone that unlocks
@@ -313,7 +426,7 @@ TEST(GameMapSceneTest, TheCommunityLinkAndTheResetPortalOpenTheirScreensOnTheMap
         int frames;
         int buttonX, buttonY;
     } runs[] = {
-        {"community link", 0, onTheMap + "refresh 170\ntouch-down 1 238 455\nrefresh 2\ntouch-up 1 238 455\n", 330, 633,
+        {"community link", 0, onTheMap + "refresh 170\ntouch-down 1 80 410\nrefresh 2\ntouch-up 1 80 410\n", 330, 633,
          520},
         {"link to the portal", 0, onTheMap + "refresh 170\nopen-url kestrum://Map/Portal/\n", 330, 545, 490},
         {"reset portal", 31, onTheMap + "refresh 230\n" + kTapOnNotice, 380, 700, 545},
@@ -348,7 +461,7 @@ TEST(GameMapSceneTest, TheCommunityLinksScreenFollowsTheLinkAndCloses)
     const std::string data = BuildGame(folder);
     const std::string press = "refresh 2\ntouch-up 1 ";
     const std::string events = std::string("refresh 30\n") + kTapOnNotice +
-                               "refresh 170\ntouch-down 1 238 455\nrefresh 2\ntouch-up 1 238 455\n" +
+                               "refresh 170\ntouch-down 1 80 410\nrefresh 2\ntouch-up 1 80 410\n" +
                                "refresh 40\ntouch-down 1 633 520\n" + press + "633 520\n" +
                                "refresh 30\ntouch-down 1 390 508\n" + press + "390 508\n";
     TemporaryFolder save;

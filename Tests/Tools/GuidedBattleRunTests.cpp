@@ -151,6 +151,24 @@ TEST(GuidedBattleRunTest, TheFirstTapUpgradeIsPointedAtThroughTheHintOverlayAndT
                                   GoldenRule::kFiltered));
         EXPECT_EQ(SavedPreferences(player).find(StepFlag(4)), std::string::npos);
 
+        // The same save again: the hint and the panel opened from its entry. The panel, where the
+        // hint's purchase is made, is drawn over the dimming, as bright as without the guide; the
+        // battle beside it stays dimmed.
+        std::filesystem::remove_all(saved);
+        std::filesystem::copy(kept, saved, std::filesystem::copy_options::recursive);
+        const std::string panelName = std::string("guided-battle-upgrade-panel-") + device.name;
+        RGBA8Image panel;
+        const ProgramRun opened =
+            RunForFrame(player, data, ToTheUpgradeHint() + "refresh 88\n" + TapAt(kUpgradeEntry, 30), 450, device,
+                        panelName, panel);
+        ASSERT_EQ(opened.exitStatus, 0) << opened.output;
+        ASSERT_EQ(panel.width, 1024);
+        EXPECT_EQ(PixelOf(panel, 470, 495), (std::vector<int>{60, 152, 84})) << "the buy button";
+        EXPECT_EQ(PixelOf(panel, 300, 430), (std::vector<int>{45, 49, 78})) << "the panel";
+        EXPECT_EQ(PixelOf(panel, 400, 560), (std::vector<int>{13, 13, 21})) << "the battle below it";
+        EXPECT_TRUE(MatchesGolden(panel, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + panelName + ".png", panelName,
+                                  GoldenRule::kFiltered));
+
         // The same save again: the hint, then the level bought through the panel.
         std::filesystem::remove_all(saved);
         std::filesystem::copy(kept, saved, std::filesystem::copy_options::recursive);

@@ -213,7 +213,7 @@ TEST(HeroLineUpSceneTest, TheOpenPanelAndTheLineUpOnBothDeviceKinds)
                   ToTheStage() + kOpenPanel + kHireSecond + "refresh 10\n",
                   {49, 110, 174},
                   300,
-                  160,
+                  706,
                   {25, 17, 15},
                   160},
                  // A hired hero's item, levelled once: its level-up button and its bar to the next
@@ -348,6 +348,30 @@ TEST(HeroLineUpSceneTest, AHiredHerosDamageLineShowsItsGainWhereTheNumbersRunLon
     EXPECT_GT(LightPixelsIn(frame, kGainLeft, kDamageLineTop, kGainRight, kDamageLineBottom), 40)
         << "the gain's digits in the card's right part";
     EXPECT_TRUE(MatchesPlayerGolden(frame, "hero-panel-long-damage-es3"));
+}
+
+// A press on the detail screen's level-up that the coins do not pay for (60 coins, 50 of them for
+// the hire, the next level 53) tells why in a toast at the foot of the screen, below the detail
+// panel: the panel's title row keeps its own colour beside the hero's name.
+TEST(HeroLineUpSceneTest, TheToastOfAnUnaffordableLevelUpLeavesTheDetailScreensTitleUncovered)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    RestorePreferences(folder, WithCoins(PlayerWithCoins(folder, data), "60"));
+    const std::string path = folder.Path() + "/detail-toast.png";
+    const ProgramRun run =
+        RunGame(folder, data,
+                ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kOpenFirstDetails + "refresh 30\n" +
+                    TapAt(512, 553) + "refresh 10\nscreenshot " + path + "\nterminate\n",
+                std::string(kFixedClock));
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
+    ASSERT_EQ(frame.width, 1024);
+    EXPECT_EQ(PixelOf(frame, 640, 190), (std::vector<int>{45, 49, 78})) << "the title row";
+    EXPECT_EQ(PixelOf(frame, 300, 706), (std::vector<int>{25, 17, 15})) << "the toast's banner";
 }
 
 // A player who owns two heroes of the first kind picks the one that fights for it by tapping its item
