@@ -21,6 +21,13 @@ using testbackend::TestBackend;
 
 constexpr char kSigningValue[] = "sample-signing-value";
 constexpr char kPlaceholderAddress[] = "http://127.0.0.1:0";
+// The run's clock is the event script's, 1/60 s a frame however long the network takes, and a run
+// of this sample makes thousands of frames a second: its 15 s for an answer passed in a few
+// milliseconds, sooner than a loaded machine lets the backend answer. With ten hours to answer, the
+// run's limit is its refreshes, as many as an event script holds (about a second of a fast run),
+// and the probe ends the run once the answers are in.
+constexpr char kSampleTimeout[] = "\"backendTimeoutSeconds\": 15";
+constexpr char kRunTimeout[] = "\"backendTimeoutSeconds\": 36000";
 
 // The backend session sample with its endpoint pointed at the backend, laid out by the builder.
 std::string BuildFor(const TemporaryFolder& folder, const TestBackend& backend)
@@ -29,6 +36,9 @@ std::string BuildFor(const TemporaryFolder& folder, const TestBackend& backend)
     const size_t at = description.find(kPlaceholderAddress);
     EXPECT_NE(at, std::string::npos);
     description.replace(at, sizeof(kPlaceholderAddress) - 1, backend.BaseAddress());
+    const size_t timeoutAt = description.find(kSampleTimeout);
+    EXPECT_NE(timeoutAt, std::string::npos);
+    description.replace(timeoutAt, sizeof(kSampleTimeout) - 1, kRunTimeout);
     WriteWholeFile(folder.Path() + "/BackendSession.json", description);
     const std::string data = folder.Path() + "/Data";
     const ProgramRun built = RunCommand(std::string(KESTRUM_DATAGEN_PROGRAM) + " '" + folder.Path() +
@@ -50,7 +60,7 @@ TEST(BackendSessionRunTest, TheSampleLogsInSyncsItsClockReadsAListAndEndsAnExpir
     backend.ScriptAnswer(pairs, ScriptedAnswer{401, R"({"error_code":9001})", false});
     TemporaryFolder folder;
     const std::string data = BuildFor(folder, backend);
-    WriteWholeFile(folder.Path() + "/events.txt", "launch\nrefresh 200000\nterminate\n");
+    WriteWholeFile(folder.Path() + "/events.txt", "launch\nrefresh 215998\nterminate\n");
 
     const ProgramRun run =
         RunCommand("XDG_CONFIG_HOME='" + folder.Path() + "/config' KESTRUM_KEYCHAIN_HOME='" + folder.Path() +
