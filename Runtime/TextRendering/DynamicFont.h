@@ -55,6 +55,9 @@ bool ResetCachedTexture(Font& font);
 // they do not fit, the texture is rebuilt (larger when needed) from them and the glyphs used this
 // frame. False only when a rebuild failed.
 bool RequestCharacters(Font& font, const uint16_t* characters, int32_t count, int32_t size, int32_t style, float scale);
+// Stamps the characters' glyphs as used this frame, as a request that finds them all does, and adds
+// none; false when the texture is gone or a glyph is missing (a request is needed then).
+bool MarkCharactersUsed(Font& font, const uint16_t* characters, int32_t count, int32_t size, int32_t style);
 
 // Tells every user of fonts to build its text again.
 typedef void (*FontUserRefreshFunction)();

@@ -84,6 +84,13 @@ struct RequestEntry
     int32_t size;
     int32_t style;
 };
+
+// Whether the character needs no glyph or has one at the request size; a present glyph is stamped
+// as used this frame.
+bool HasGlyphForRequest(Font& font, uint32_t character, int32_t requestSize, int32_t style)
+{
+    return character < kFirstPrintableCharacter || font.IsCharacterInTexture(character, requestSize, style);
+}
 }
 
 bool AddCharacterToTexture(Font& font, uint32_t character, int32_t size, int32_t style, float scale)
@@ -212,8 +219,7 @@ bool RequestCharacters(Font& font, const uint16_t* characters, int32_t count, in
         const RequestEntry& entry = entries[e];
         const int32_t entrySize = RequestSize(font, entry.size);
         largest = std::max(largest, entrySize);
-        if (entry.character < kFirstPrintableCharacter ||
-            font.IsCharacterInTexture(entry.character, entrySize, entry.style))
+        if (HasGlyphForRequest(font, entry.character, entrySize, entry.style))
             continue;
         if (AddCharacterToTexture(font, entry.character, entrySize, entry.style, scale))
         {
@@ -251,6 +257,22 @@ bool RequestCharacters(Font& font, const uint16_t* characters, int32_t count, in
         RefreshFontUsers();
         if (s_RebuildDepth-- == 1)
             SendTextureRebuiltNotification(font);
+    }
+    return true;
+}
+
+bool MarkCharactersUsed(Font& font, const uint16_t* characters, int32_t count, int32_t size, int32_t style)
+{
+    if (!font.IsDynamic())
+        return true;
+    IFontTextureAccess* access = nullptr;
+    if (GlyphTexture(font, access) == nullptr)
+        return false;
+    const int32_t requestSize = RequestSize(font, size);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (!HasGlyphForRequest(font, characters[i], requestSize, style))
+            return false;
     }
     return true;
 }

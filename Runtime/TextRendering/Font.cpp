@@ -50,6 +50,7 @@ int32_t Font::GetDynamicClassID() const
 void Font::Reset()
 {
     Super::Reset();
+    ++m_GlyphGeneration;
     m_Tracking = 1.0f;
     m_LineSpacing = 0.1f;
     m_AsciiStartOffset = 0;
@@ -154,6 +155,7 @@ Object* Font::GetDefaultMaterial() const
 
 void Font::RefreshLookupState()
 {
+    ++m_GlyphGeneration;
     m_Lookup.Clear();
     for (size_t i = 0; i < m_CharacterRects.size(); ++i)
     {

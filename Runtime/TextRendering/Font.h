@@ -60,6 +60,9 @@ public:
     // Rebuilds the direct table and the extended set from the stored records; records without an
     // index take their list position.
     void RefreshLookupState();
+    // Changes whenever records or metrics may have changed (a reset, a load, an emptied texture), not
+    // when a record is only added: a layout's glyphs and measures hold while it is unchanged.
+    uint32_t GetGlyphGeneration() const { return m_GlyphGeneration; }
     // Appends a new record and files it for lookup.
     void AddGlyphRecord(const CharacterInfo& glyph);
     // Calls the function with every present record; their last-used frames are kept here.
@@ -83,6 +86,7 @@ private:
     FontGlyphLookup m_Lookup;
     GlyphPacker m_Packer;
     FontFaceTable* m_Faces = nullptr;
+    uint32_t m_GlyphGeneration = 0;
 };
 }
 

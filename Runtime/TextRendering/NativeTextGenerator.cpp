@@ -1,8 +1,11 @@
 #include "Runtime/TextRendering/NativeTextGenerator.h"
 
+#include "Runtime/CoreServices/Logging/Assert.h"
+#include "Runtime/TextRendering/DynamicFont.h"
 #include "Runtime/TextRendering/Font.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -48,6 +51,29 @@ size_t Utf8ByteCount(const uint16_t* text, int32_t length)
     return bytes;
 }
 
+// Float fields compare by their bits: a layout made for one value is the layout for that value only.
+bool SameBits(float a, float b)
+{
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+bool SameBits(Vector2f a, Vector2f b)
+{
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+
+// Every field of the requests but the text (compared by content elsewhere) and the colour.
+bool SameLayoutFields(const TextGenerationRequest& a, const TextGenerationRequest& b)
+{
+    return a.font == b.font && a.fontSize == b.fontSize && SameBits(a.scaleFactor, b.scaleFactor) &&
+           SameBits(a.lineSpacing, b.lineSpacing) && a.fontStyle == b.fontStyle && a.richText == b.richText &&
+           a.resizeTextForBestFit == b.resizeTextForBestFit && a.resizeTextMinSize == b.resizeTextMinSize &&
+           a.resizeTextMaxSize == b.resizeTextMaxSize && a.verticalOverflow == b.verticalOverflow &&
+           a.horizontalOverflow == b.horizontalOverflow && a.updateBounds == b.updateBounds &&
+           a.textAnchor == b.textAnchor && SameBits(a.extents, b.extents) && SameBits(a.pivot, b.pivot) &&
+           a.generateOutOfBounds == b.generateOutOfBounds && a.alignByGeometry == b.alignByGeometry;
+}
+
 // The first term of the placement by the anchor's column or row: start, middle or end of the space.
 float PlacementTerm(int32_t position, float space)
 {
@@ -62,7 +88,9 @@ float PlacementTerm(int32_t position, float space)
 NativeTextGenerator::NativeTextGenerator()
     : m_Vertices(MemoryLabel::Font),
       m_Characters(MemoryLabel::Font),
-      m_Lines(MemoryLabel::Font)
+      m_Lines(MemoryLabel::Font),
+      m_LastText(MemoryLabel::Font),
+      m_ColouredVertices(MemoryLabel::Font)
 {
 }
 
@@ -70,10 +98,68 @@ bool NativeTextGenerator::Populate(const TextGenerationRequest& request)
 {
     m_Populated = false;
     if (request.font == nullptr)
+    {
+        m_Recolourable = false;
         return false;
-
+    }
     const ColorRGBA32 color(ColorByte(request.color.r), ColorByte(request.color.g), ColorByte(request.color.b),
                             ColorByte(request.color.a));
+    if (!Recolour(request, color))
+        Layout(request, color);
+    m_Populated = true;
+    return true;
+}
+
+bool NativeTextGenerator::Recolour(const TextGenerationRequest& request, ColorRGBA32 color)
+{
+    TextRenderingPrivate::Font& font = *request.font;
+    if (!m_Recolourable || !SameLayoutFields(request, m_LastRequest) || font.GetInstanceID() != m_LastFontID ||
+        font.GetGlyphGeneration() != m_LastGlyphGeneration || size_t(request.length) != m_LastText.size() ||
+        !std::equal(m_LastText.begin(), m_LastText.end(), request.text))
+        return false;
+    // The layout's own requests would stamp the glyphs as used this frame, so that a rebuild keeps them.
+    const uint16_t space = ' ';
+    if (!TextRenderingPrivate::MarkCharactersUsed(font, &space, 1, m_LastBaseSize, request.fontStyle) ||
+        !TextRenderingPrivate::MarkCharactersUsed(font, request.text, request.length, m_LastBaseSize,
+                                                  request.fontStyle))
+        return false;
+    for (size_t i = 0; i < m_Vertices.size(); ++i)
+    {
+        if (m_ColouredVertices[i])
+            m_Vertices[i].color = color;
+    }
+    return true;
+}
+
+void NativeTextGenerator::KeepRecolourable(const TextGenerationRequest& request, const TextMeshGenerator& generator)
+{
+    // Tags may colour runs of their own, best fit requests several sizes, a static font logs its
+    // overrides, and a text past the longest laid out logs its cut: each needs its layout again.
+    m_Recolourable = request.font->IsDynamic() && !request.resizeTextForBestFit && !generator.HasFormatChanges() &&
+                     request.length <= TextMeshGenerator::kMaxCharacters;
+    if (!m_Recolourable)
+        return;
+    m_LastRequest = request;
+    m_LastRequest.text = nullptr;
+    m_LastText.assign(request.text, request.text + request.length);
+    m_LastFontID = request.font->GetInstanceID();
+    m_LastGlyphGeneration = request.font->GetGlyphGeneration();
+    m_LastBaseSize = generator.GetBaseSize();
+    m_ColouredVertices.resize_uninitialized(m_Vertices.size());
+    std::fill(m_ColouredVertices.begin(), m_ColouredVertices.end(), false);
+    for (int32_t material = 0; material < generator.GetMaterialCount(); ++material)
+    {
+        for (const uint16_t vertex : generator.GetIndices(material))
+        {
+            // A cut drops the indices of the glyphs it drops.
+            KS_ASSERT(vertex < m_ColouredVertices.size());
+            m_ColouredVertices[vertex] = true;
+        }
+    }
+}
+
+void NativeTextGenerator::Layout(const TextGenerationRequest& request, ColorRGBA32 color)
+{
     const int32_t anchorColumn = request.textAnchor >= 0 && request.textAnchor <= 8 ? request.textAnchor % 3 : 0;
     const float width = request.extents.x * request.scaleFactor + kExtentsSlack;
     const float height = request.extents.y * request.scaleFactor + kExtentsSlack;
@@ -152,6 +238,5 @@ bool NativeTextGenerator::Populate(const TextGenerationRequest& request)
     m_Lines.resize_uninitialized(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
         m_Lines[i] = UILineInfo{lines[i].startCharIdx, lines[i].height, -(lines[i].topY + offset.y)};
-    m_Populated = true;
-    return true;
+    KeepRecolourable(request, *generator);
 }

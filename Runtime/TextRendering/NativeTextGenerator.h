@@ -51,7 +51,9 @@ public:
     NativeTextGenerator();
 
     // Lays the text out, searching the largest size that fits when best fit applies; false (and
-    // nothing populated) without a font.
+    // nothing populated) without a font. A request that differs from the last only in colour, for
+    // a text without tags in a dynamic font whose glyphs are where they were, recolours the last
+    // layout's glyphs instead: the result is the same.
     bool Populate(const TextGenerationRequest& request);
 
     bool IsPopulated() const { return m_Populated; }
@@ -65,6 +67,12 @@ public:
     const dynamic_array<UILineInfo>& GetLines() const { return m_Lines; }
 
 private:
+    void Layout(const TextGenerationRequest& request, ColorRGBA32 color);
+    // Keeps what the layout was made from when a colour alone may change it later.
+    void KeepRecolourable(const TextGenerationRequest& request, const TextMeshGenerator& generator);
+    // False when the request needs a layout of its own.
+    bool Recolour(const TextGenerationRequest& request, ColorRGBA32 color);
+
     dynamic_array<UIVertex> m_Vertices;
     dynamic_array<UICharInfo> m_Characters;
     dynamic_array<UILineInfo> m_Lines;
@@ -72,6 +80,17 @@ private:
     Vector2f m_RectExtents = Vector2f(0.0f, 0.0f);
     int32_t m_VertexCount = 0;
     int32_t m_FontSizeUsedForBestFit = 0;
+
+    // The last layout, while a colour alone may change it: its request (the text copied), its
+    // font's identity and glyph generation, the size its glyphs were requested at, and which
+    // vertices carry the text's colour (the glyphs' quads; the rest keep the default vertex).
+    bool m_Recolourable = false;
+    TextGenerationRequest m_LastRequest;
+    dynamic_array<uint16_t> m_LastText;
+    int32_t m_LastFontID = 0;
+    uint32_t m_LastGlyphGeneration = 0;
+    int32_t m_LastBaseSize = 0;
+    dynamic_array<bool> m_ColouredVertices;
 };
 
 // The best-fit search between the smallest and largest sizes, starting at the start size: after

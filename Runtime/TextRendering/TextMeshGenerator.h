@@ -83,6 +83,9 @@ public:
     const float* GetAdvances() const { return m_Advances.data(); }
     const dynamic_array<UILineInfo>& GetLines() const { return m_Lines; }
     float GetCurrentLineHeight() const { return m_CurrentLineHeight; }
+    // The size the text's glyphs were requested at, and whether tags changed the format anywhere.
+    int32_t GetBaseSize() const { return m_BaseSize; }
+    bool HasFormatChanges() const { return !m_Changes.empty(); }
     // The first index list gets room for this many indices before layout.
     void ReserveIndices(size_t count) { m_Indices[0].reserve(count); }
 

@@ -28,6 +28,13 @@ bool ListsBefore(Canvas* a, Canvas* b)
         return a->GetSortingOrder() < b->GetSortingOrder();
     return false;
 }
+
+// In address order, each once.
+void KeepEachOnce(dynamic_array<CanvasRenderer*>& renderers)
+{
+    std::sort(renderers.begin(), renderers.end());
+    renderers.erase(std::unique(renderers.begin(), renderers.end()), renderers.end());
+}
 }
 
 CanvasManager* GetCanvasManager()
@@ -93,14 +100,19 @@ void CanvasManager::MarkRendererDirty(Canvas* canvas, CanvasRenderer* renderer)
 {
     if (canvas == nullptr || canvas->GetGameObjectPtr() == nullptr || !canvas->GetGameObjectPtr()->IsActive())
         return;
-    m_Dirty[canvas].insert(renderer);
+    dynamic_array<CanvasRenderer*>& marked = m_Dirty.try_emplace(canvas, MemoryLabel::Renderer).first->second;
+    // Repeated marks go before the list grows, so a canvas that is not synced for a while keeps at
+    // most about twice its renderers.
+    if (marked.size() == marked.capacity())
+        KeepEachOnce(marked);
+    marked.push_back(renderer);
 }
 
 void CanvasManager::UnmarkRendererDirty(Canvas* canvas, CanvasRenderer* renderer)
 {
     const auto found = m_Dirty.find(canvas);
     if (found != m_Dirty.end())
-        found->second.erase(renderer);
+        found->second.erase(std::remove(found->second.begin(), found->second.end(), renderer), found->second.end());
 }
 
 void CanvasManager::EraseDirtySet(Canvas* canvas)
@@ -114,10 +126,17 @@ void CanvasManager::SyncDirtyRenderers(Canvas* canvas)
     if (found == m_Dirty.end())
         return;
     // A sync may mark renderers again; those wait for the next update.
-    std::set<CanvasRenderer*> renderers;
-    renderers.swap(found->second);
+    dynamic_array<CanvasRenderer*> renderers(std::move(found->second));
+    KeepEachOnce(renderers);
     for (CanvasRenderer* renderer : renderers)
         renderer->SyncChanges();
+    // The storage goes back for the next marks unless the sync marked some or dropped the canvas.
+    const auto again = m_Dirty.find(canvas);
+    if (again != m_Dirty.end() && again->second.empty())
+    {
+        renderers.clear();
+        again->second = std::move(renderers);
+    }
 }
 
 void CanvasManager::UpdateCanvases()

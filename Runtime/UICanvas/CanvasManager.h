@@ -3,7 +3,6 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <map>
-#include <set>
 
 namespace UI
 {
@@ -32,7 +31,9 @@ public:
 
 private:
     dynamic_array<Canvas*> m_Canvases{MemoryLabel::Renderer};
-    std::map<Canvas*, std::set<CanvasRenderer*>> m_Dirty;
+    // Marked renderers in the order marked, a renderer possibly more than once: a mark costs no
+    // allocation once the list has grown. A sync takes them in address order, each once.
+    std::map<Canvas*, dynamic_array<CanvasRenderer*>> m_Dirty;
 };
 
 // The manager, created at class initialisation; null before and after.

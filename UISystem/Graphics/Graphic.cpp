@@ -16,6 +16,7 @@
 #include "UISystem/EventSystem/SharedListPool.h"
 #include "UISystem/Graphics/CanvasGraphicRegistry.h"
 #include "UISystem/Graphics/GraphicModifiers.h"
+#include "UISystem/Graphics/InterfaceCast.h"
 #include "UISystem/Graphics/LiveObject.h"
 #include "UISystem/Graphics/SetIfChanged.h"
 #include "UISystem/Graphics/VertexHelper.h"
@@ -44,7 +45,7 @@ void ForEachComponentWith(Component* owner, Visit visit)
     owner->GetComponents(KestrumEngine::TypeOf<Component>(), components);
     for (int32_t i = 0; i < components->get_Count(); ++i)
     {
-        if (auto* found = dynamic_cast<Interface*>(components->get_Item(i)))
+        if (auto* found = InterfaceCast<Interface>(components->get_Item(i)))
             visit(found);
     }
     ComponentListPool::Release(components);
@@ -183,7 +184,7 @@ bool Graphic::Raycast(Vector2 screenPoint, KestrumEngine::Camera* eventCamera)
                     ignoreParentGroups = true;
                 accepted = group->AcceptsRaycastAt(screenPoint, eventCamera);
             }
-            else if (auto* filter = dynamic_cast<IRaycastFilter*>(component))
+            else if (auto* filter = InterfaceCast<IRaycastFilter>(component))
             {
                 accepted = filter->IsRaycastPointValid(screenPoint, eventCamera);
             }

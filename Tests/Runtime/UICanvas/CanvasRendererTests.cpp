@@ -105,6 +105,39 @@ TEST_F(CanvasRendererTest, SettersRecordChangeBitsThatSyncIntoTheElement)
     EXPECT_EQ(Element().culled, 1);
 }
 
+TEST_F(CanvasRendererTest, MarksRepeatedBetweenSyncsSyncOnceAndAnUnmarkDropsThemAll)
+{
+    Sync();
+    struct Case
+    {
+        const char* name;
+        int marks;
+        bool unmarked;
+    };
+    const Case cases[] = {
+        {"one mark", 1, false},
+        // Past the list's growth points, where repeated marks are folded.
+        {"thousands of marks", 5000, false},
+        {"three marks, then unmarked", 3, true},
+        {"thousands of marks, then unmarked", 5000, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.marks; ++i)
+            m_Renderer->SetColor(ColorRGBAf(float(i % 2), 0.5f, 0.25f, 1.0f));
+        if (c.unmarked)
+            UI::GetCanvasManager()->UnmarkRendererDirty(m_Canvas, m_Renderer);
+        const uint16_t flags = Sync();
+        EXPECT_EQ((flags & kCanvasRebuildBatches) != 0, !c.unmarked);
+        EXPECT_EQ(m_Renderer->GetPendingChanges() != 0, c.unmarked);
+        // What an unmark left pending goes with the next mark.
+        m_Renderer->SetColor(m_Renderer->GetColor());
+        Sync();
+        EXPECT_EQ(m_Renderer->GetPendingChanges(), 0);
+    }
+}
+
 TEST_F(CanvasRendererTest, OnlyAnAlphaOnlyTexture2DSamplesItsColoursFromTheVertices)
 {
     Produced<Texture2D> glyphs;
