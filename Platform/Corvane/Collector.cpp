@@ -48,11 +48,12 @@ constinit thread_local uint64_t t_Allocations = 0;
 // own share 5 ms), at a quarter more on every frame and threefold on the 99th-percentile one; the
 // refused kernel writes keep it out of the default.
 // The heap starts at 16 MB. The player collects after every scene load, so a collection during one
-// only walks the roots again (about 1.5 ms here, whatever the garbage) and finds the load's objects
-// alive; from the collector's 64 KB start the game's loads grew the heap in about ten steps and
-// collected two or three times on the way. Loading every scene of the game allocates 1 to 2 MB of
-// script objects, start-up about 2 MB: both fit many times over. The heap's pages are touched
-// only as blocks are handed out, so a game that collects after its loads stays near its old size.
+// walks the roots once more (1 to 1.5 ms here, mostly the program's static data, whatever the
+// garbage) and finds the load's objects alive; from the collector's 64 KB start the game's loads
+// grew the heap in about ten steps and collected two or three times on the way. Start-up makes
+// about 1.5 MB of script objects and a load of every scene of the game about 1 MB: both fit many
+// times over. The heap's pages are touched only as blocks are handed out, so a game that collects
+// after its loads stays near its old size (the battle's resident size grew by under 2 MB).
 constexpr size_t kInitialHeapBytes = 16u << 20;
 constexpr CollectorSettings kDefaultSettings{CollectorSettings::Mode::kStopTheWorld, 1, 0, 3, kInitialHeapBytes};
 CollectorSettings s_Settings = kDefaultSettings;
