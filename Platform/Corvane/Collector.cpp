@@ -1,6 +1,7 @@
 #include "Platform/Corvane/Collector.h"
 
 #include "Platform/Corvane/ClassInitialization.h"
+#include "Platform/Corvane/Diagnostics.h"
 #include "Platform/Corvane/Domain.h"
 #include "Platform/Corvane/Exceptions.h"
 #include "Platform/Corvane/GCHeap.h"
@@ -46,7 +47,15 @@ constinit thread_local uint64_t t_Allocations = 0;
 // incremental steps of 4 ms bring the worst frame from about 23 ms to about 6 ms (the collector's
 // own share 5 ms), at a quarter more on every frame and threefold on the 99th-percentile one; the
 // refused kernel writes keep it out of the default.
-constexpr CollectorSettings kDefaultSettings{CollectorSettings::Mode::kStopTheWorld, 1, 0, 3};
+// The heap starts at 16 MB. The player collects after every scene load, so a collection during one
+// walks the roots once more (1 to 1.5 ms here, mostly the program's static data, whatever the
+// garbage) and finds the load's objects alive; from the collector's 64 KB start the game's loads
+// grew the heap in about ten steps and collected two or three times on the way. Start-up makes
+// about 1.5 MB of script objects and a load of every scene of the game about 1 MB: both fit many
+// times over. The heap's pages are touched only as blocks are handed out, so a game that collects
+// after its loads stays near its old size (the battle's resident size grew by under 2 MB).
+constexpr size_t kInitialHeapBytes = 16u << 20;
+constexpr CollectorSettings kDefaultSettings{CollectorSettings::Mode::kStopTheWorld, 1, 0, 3, kInitialHeapBytes};
 CollectorSettings s_Settings = kDefaultSettings;
 
 // Objects the collector found unreachable, in the order found, each kept alive by the queue (it
@@ -149,6 +158,11 @@ void ApplySettings(const CollectorSettings& settings)
     GC_set_finalize_on_demand(1);
     if (settings.freeSpaceDivisor > 0)
         GC_set_free_space_divisor(static_cast<GC_word>(settings.freeSpaceDivisor));
+    // Counted as asked for: the collector holds off collecting until the heap is that full.
+    const size_t heapSize = GC_get_heap_size();
+    if (settings.initialHeapBytes > heapSize && GC_expand_hp(settings.initialHeapBytes - heapSize) == 0)
+        ReportRuntimeError("the script heap could not start at %zu bytes; it grows as it needs",
+                           settings.initialHeapBytes);
     // Marker threads start only when asked: threads attach without the collector's thread
     // creation hooks, which would otherwise start them.
     if (settings.markerCount != 1)
@@ -270,6 +284,16 @@ void SetCollectOnEveryAllocation(bool enabled)
 size_t GetHeapSize()
 {
     return GC_get_heap_size();
+}
+
+size_t GetReservedHeapSize()
+{
+    return GC_get_heap_size() + GC_get_unmapped_bytes();
+}
+
+uint64_t GetCollectionCount()
+{
+    return GC_get_gc_no();
 }
 
 namespace

@@ -32,6 +32,9 @@ struct CollectorSettings
     // Heap growth: the heap grows when less than heap / divisor is free after a collection; a
     // larger divisor keeps the heap smaller and collects more often.
     int freeSpaceDivisor;
+    // The heap the collector starts with: until that much of it is in use, allocations take fresh
+    // blocks rather than collect. 0 starts from the collector's own small heap.
+    size_t initialHeapBytes = 0;
 };
 
 // What the runtime starts with unless told otherwise: the configuration with the shortest
@@ -70,5 +73,10 @@ void CountScriptAllocation();
 // Debugging aid for tests: while on, every allocation first runs a full collection.
 void SetCollectOnEveryAllocation(bool enabled);
 
+// The heap in use by the collector; blocks long free are handed back to the system and not counted.
 size_t GetHeapSize();
+// The heap with the blocks handed back: all the collector has taken for it.
+size_t GetReservedHeapSize();
+// Collections the collector has made since it started.
+uint64_t GetCollectionCount();
 }

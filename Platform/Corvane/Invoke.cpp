@@ -228,7 +228,7 @@ void RunConstructor(Object* object, System::Exception** exception)
         *exception = nullptr;
     if (object == nullptr)
         return;
-    if (const Method* constructor = object->GetClass().FindMethod(".ctor", 0))
+    if (const Method* constructor = object->GetClass().GetParameterlessConstructor())
         ScriptRuntimeInvokeInto(*constructor, object, nullptr, nullptr, exception);
 }
 

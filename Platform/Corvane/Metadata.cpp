@@ -200,6 +200,17 @@ const Method* Class::FindMethodInHierarchy(const char* name, int parameterCount)
     return nullptr;
 }
 
+const Method* Class::GetParameterlessConstructor() const
+{
+    if (m_ParameterlessConstructorKnown.load(std::memory_order_acquire))
+        return m_ParameterlessConstructor.load(std::memory_order_relaxed);
+    // Threads that look it up at once find the same method.
+    const Method* found = FindMethod(".ctor", 0);
+    m_ParameterlessConstructor.store(found, std::memory_order_relaxed);
+    m_ParameterlessConstructorKnown.store(true, std::memory_order_release);
+    return found;
+}
+
 const char* Class::GetFullName() const
 {
     static std::mutex s_Mutex;
@@ -271,5 +282,7 @@ void Class::AddMethod(Method method)
 {
     method.declaringClass = this;
     m_Methods.push_back(std::move(method));
+    // The methods may have moved, and the new one may be the constructor.
+    m_ParameterlessConstructorKnown.store(false, std::memory_order_release);
 }
 }

@@ -308,6 +308,9 @@ public:
     const Method* FindMethod(const char* name, const Class* const* parameterClasses, int count) const;
     // Follows the parents as well.
     const Method* FindMethodInHierarchy(const char* name, int parameterCount) const;
+    // The class's own constructor without parameters, null when it declares none: looked up by
+    // name once, since every script object a load makes is constructed through it.
+    const Method* GetParameterlessConstructor() const;
 
     ObjectConstructor GetConstructor() const { return m_Constructor; }
     // Places a new array whose elements are of this class, typed as the C++ code sees it.
@@ -408,6 +411,9 @@ private:
     std::atomic<ObjectConstructor> m_ArrayConstructor{nullptr};
     std::vector<Field> m_Fields;
     std::vector<Method> m_Methods;
+    // GetParameterlessConstructor's answer, valid while the flag is set; a method added clears it.
+    mutable std::atomic<const Method*> m_ParameterlessConstructor{nullptr};
+    mutable std::atomic<bool> m_ParameterlessConstructorKnown{false};
     std::vector<ClassResolver> m_Interfaces;
     std::vector<AttributeDescription> m_Attributes;
     mutable const char* m_FullName = nullptr;

@@ -67,9 +67,15 @@ corvane::String* AssemblyQualifiedNameOf(const corvane::Class& klass)
 void ScriptEventBase::Construct()
 {
     m_StoredCallsDirty = true;
-    m_CallList = EventListenerList::New();
     m_StoredListeners = StoredListenerGroup::New();
     RenewEventTypeName();
+}
+
+EventListenerList* ScriptEventBase::GetCallList()
+{
+    if (m_CallList == nullptr)
+        m_CallList = EventListenerList::New();
+    return m_CallList;
 }
 
 void ScriptEventBase::RenewEventTypeName()
@@ -80,27 +86,32 @@ void ScriptEventBase::RenewEventTypeName()
 void ScriptEventBase::Invoke(corvane::Array<corvane::Object*>* args)
 {
     RebuildStoredCallsIfDirty();
-    m_CallList->Invoke(args);
+    if (m_CallList != nullptr)
+        m_CallList->Invoke(args);
 }
 
 void ScriptEventBase::AddCall(EventListenerCallBase* call)
 {
-    m_CallList->AddListener(call);
+    GetCallList()->AddListener(call);
 }
 
+// Without a call list there is no call to remove or clear.
 void ScriptEventBase::RemoveListener(corvane::Object* target, const corvane::Method* method)
 {
-    m_CallList->RemoveListener(target, method);
+    if (m_CallList != nullptr)
+        m_CallList->RemoveListener(target, method);
 }
 
 void ScriptEventBase::RemoveAllListeners()
 {
-    m_CallList->Clear();
+    if (m_CallList != nullptr)
+        m_CallList->Clear();
 }
 
 void ScriptEventBase::MarkStoredCallsDirty()
 {
-    m_CallList->ClearPersistent();
+    if (m_CallList != nullptr)
+        m_CallList->ClearPersistent();
     m_StoredCallsDirty = true;
 }
 
@@ -108,7 +119,9 @@ void ScriptEventBase::RebuildStoredCallsIfDirty()
 {
     if (!m_StoredCallsDirty)
         return;
-    m_StoredListeners->Initialize(m_CallList, this);
+    StoredListenerGroup::Calls* stored = m_StoredListeners->m_StoredCalls;
+    if (stored != nullptr && stored->get_Count() > 0)
+        m_StoredListeners->Initialize(GetCallList(), this);
     m_StoredCallsDirty = false;
 }
 

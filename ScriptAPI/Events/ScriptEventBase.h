@@ -49,7 +49,10 @@ class ScriptEventBase : public corvane::Object
     corvane::String* ToString();
 
     StoredListenerGroup* GetStoredListeners() { return m_StoredListeners; }
-    EventListenerList* GetCallList() { return m_CallList; }
+    // The call list, made when first needed: most events of a scene are never raised and never
+    // get a listener, and an event's four script objects were a fair share of making a screen.
+    EventListenerList* GetCallList();
+    bool HasCallList() const { return m_CallList != nullptr; }
     corvane::String* GetEventTypeName() { return m_EventTypeName; }
     bool AreStoredCallsDirty() const { return m_StoredCallsDirty; }
 

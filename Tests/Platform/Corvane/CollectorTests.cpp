@@ -1,3 +1,4 @@
+#include "Platform/Corvane/Array.h"
 #include "Platform/Corvane/Collector.h"
 #include "Platform/Corvane/DeclarationKit.h"
 #include "Platform/Corvane/GCHandles.h"
@@ -217,5 +218,43 @@ TEST_F(Collector, HandleOwnersFreeTheirHandleAndMoveIt)
         EXPECT_EQ(GetLiveGCHandleCount(), live + 2);
     }
     EXPECT_EQ(GetLiveGCHandleCount(), live);
+}
+
+// Garbage of about that many bytes in small scanned arrays, as a load makes script objects; made in
+// its own frame so that nothing of it stays reachable.
+[[gnu::noinline]] void MakeGarbage(size_t bytes)
+{
+    constexpr int64_t kSlots = 8;
+    constexpr size_t kBytesEach = Array<Object*>::kElementsOffset + kSlots * sizeof(Object*);
+    for (size_t made = 0; made < bytes; made += kBytesEach)
+        Array<Object*>::New(kSlots)->UncheckedAt(0) = nullptr;
+}
+
+TEST_F(Collector, AnInitialHeapsWorthOfGarbageIsCollectedOnlyOnceTheHeapIsFull)
+{
+    const size_t initial = GetCollectorSettings().initialHeapBytes;
+    ASSERT_GE(initial, size_t{8} << 20);
+    EXPECT_GE(GetReservedHeapSize(), initial);
+    struct Case
+    {
+        // Garbage made after a collection, in quarters of the initial heap.
+        int quarters;
+        bool collects;
+    };
+    const Case cases[] = {{1, false}, {2, false}, {12, true}, {12, true}};
+    size_t heapAfterCollecting = 0;
+    for (const Case& item : cases)
+    {
+        SCOPED_TRACE(item.quarters);
+        CollectAndFinalize();
+        const uint64_t before = GetCollectionCount();
+        MakeGarbage(initial / 4 * static_cast<size_t>(item.quarters));
+        EXPECT_EQ(GetCollectionCount() > before, item.collects);
+        // Once collections run, the heap holds what the garbage needs and grows no further with it.
+        if (item.collects && heapAfterCollecting != 0)
+            EXPECT_LE(GetHeapSize(), heapAfterCollecting + initial / 4);
+        if (item.collects)
+            heapAfterCollecting = GetHeapSize();
+    }
 }
 }

@@ -7,6 +7,8 @@
 #include "Tests/Support/CorvaneTestSupport.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace InvokeFixtures
 {
@@ -162,6 +164,48 @@ TEST_F(Invoke, ConstructorsRunOnRequestOnly)
     EXPECT_EQ(counter->m_Value, 10);
     RunConstructor(nullptr, &exception); // nothing to run
     EXPECT_EQ(exception, nullptr);
+}
+
+// The constructor a construction runs is the class's own parameterless one, however often it is
+// asked for, and a method added to the class is taken into account.
+TEST_F(Invoke, TheParameterlessConstructorIsTheClassesOwnAndFollowsAddedMethods)
+{
+    const Class& counter = ClassOf<Counter>();
+    ASSERT_NE(counter.GetParameterlessConstructor(), nullptr);
+    EXPECT_EQ(counter.GetParameterlessConstructor(), counter.FindMethod(".ctor", 0));
+    EXPECT_EQ(counter.GetParameterlessConstructor(), counter.GetParameterlessConstructor());
+    EXPECT_EQ(ClassOf<TestAction>().GetParameterlessConstructor(), nullptr);
+
+    Class late("Tests", "Late", &ClassOf<Object>(), nullptr, kClassPublic);
+    const TypeReference anInt{nullptr, false, &ClassOf<int32_t>()};
+    const struct
+    {
+        const char* name;
+        std::vector<TypeReference> parameters;
+        bool isTheConstructor;
+    } added[] = {
+        {"Next", {}, false},
+        {".ctor", {anInt}, false},
+        {".ctor", {}, true},
+        {"Reset", {}, true},
+    };
+    EXPECT_EQ(late.GetParameterlessConstructor(), nullptr);
+    for (const auto& method : added)
+    {
+        SCOPED_TRACE(std::string(method.name) + " with " + std::to_string(method.parameters.size()));
+        Method made;
+        made.name = method.name;
+        made.parameters = method.parameters;
+        late.AddMethod(std::move(made));
+        const Method* found = late.GetParameterlessConstructor();
+        ASSERT_EQ(found != nullptr, method.isTheConstructor);
+        if (found != nullptr)
+        {
+            EXPECT_STREQ(found->name, ".ctor");
+            EXPECT_EQ(found->GetParameterCount(), 0);
+            EXPECT_EQ(found->declaringClass, &late);
+        }
+    }
 }
 
 TEST_F(Invoke, InternalCallsAreFoundWithOrWithoutTheirParameterList)

@@ -170,6 +170,41 @@ TEST_F(ScriptEventTest, RemovingRuntimeListenersKeepsStoredOnes)
     EXPECT_EQ(kestrum::test::RaisedExceptionName([&] { event->RemoveListener(nullptr); }), "NullReferenceException");
 }
 
+// An event makes its call list only for a listener: whatever else is done to it finds no call to
+// make, remove or clear, and the first listener then runs as on any event.
+TEST_F(ScriptEventTest, AnEventWithoutListenersMakesNoCallListWhateverIsDoneToIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ScriptEvent<int32_t>*)> act;
+    } cases[] = {
+        {"raised", [](ScriptEvent<int32_t>* event) { event->Invoke(1); }},
+        {"raised twice", [](ScriptEvent<int32_t>* event) { event->Invoke(1), event->Invoke(2); }},
+        {"its listeners removed", [](ScriptEvent<int32_t>* event) { event->RemoveAllListeners(); }},
+        {"a listener removed",
+         [](ScriptEvent<int32_t>* event) { event->RemoveListener(CallbackOf<int32_t>(NewListener(9), "OnInt")); }},
+        {"read again, then raised",
+         [](ScriptEvent<int32_t>* event) {
+             event->OnAfterDeserialize();
+             event->Invoke(1);
+         }},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        CallLog().clear();
+        auto* event = ScriptEvent<int32_t>::New();
+        testCase.act(event);
+        EXPECT_FALSE(event->HasCallList());
+        EXPECT_TRUE(CallLog().empty());
+        event->AddListener(CallbackOf<int32_t>(NewListener(4), "OnInt"));
+        event->Invoke(6);
+        EXPECT_TRUE(event->HasCallList());
+        EXPECT_EQ(CallLog(), (Strings{"4:int 6"}));
+    }
+}
+
 TEST_F(ScriptEventTest, AfterDeserializationStoredListenersAreBoundAgain)
 {
     auto* event = ScriptEvent<>::New();
