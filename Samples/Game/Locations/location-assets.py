@@ -43,6 +43,18 @@ LOCATIONS = {
     "Hills": {"props": {"thicket": "Boulder", "stone": "Pebbles", "left flowers": "Heather",
                         "right flowers": "DryGrass", "patch": "Cairn", "spinner": "Edelweiss"},
               "soil": "#6b5a3e", "deep soil": "#4a3e2c"},
+    "Marsh": {"props": {"thicket": "Reeds", "stone": "Log", "left flowers": "Cattails",
+                        "right flowers": "Pond", "patch": "Sedge", "spinner": "WaterLily"},
+              "soil": "#4e4430", "deep soil": "#332c20"},
+    "Caves": {"props": {"thicket": "Crystals", "stone": "Rubble", "left flowers": "Stalagmites",
+                        "right flowers": "GlowingCaps", "patch": "SmallCrystals", "spinner": "Cobweb"},
+              "soil": "#3a3542", "deep soil": "#221f28"},
+    "Desert": {"props": {"thicket": "Cactus", "stone": "Sandstone", "left flowers": "DryBrush",
+                         "right flowers": "LittleCacti", "patch": "Skull", "spinner": "Tumbleweed"},
+               "soil": "#a8773e", "deep soil": "#7e5630"},
+    "Glacier": {"props": {"thicket": "Snowdrift", "stone": "IceBlock", "left flowers": "IceSpikes",
+                          "right flowers": "FrostedGrass", "patch": "SnowStones", "spinner": "Snowflake"},
+                "soil": "#9ab8cc", "deep soil": "#6f8ea6"},
 }
 
 
