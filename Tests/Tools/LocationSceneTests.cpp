@@ -25,7 +25,8 @@ using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 using kestrum::test::game_runs::PixelOf;
 
-// The text of an asset entry of the game's description that names no file, as the game has it.
+// The text of an asset or prefab entry of the game's description that names no file, as the game
+// has it.
 std::string GameAsset(const std::string& path)
 {
     const std::string game = kestrum::test::ReadWholeFile(std::string(KESTRUM_SAMPLES_DIR) + "/Game/Game.json");
@@ -62,6 +63,8 @@ std::string Description(const std::string& samples)
   "scenes": ["Assets/Scenes/Screen.scene", {"name": "MeadowLocation", "file": ")" +
            samples + R"(/Game/Locations/MeadowLocation.json"}],
   "objects": [],
+  "prefabs": {"Prefabs/Location": )" +
+           GameAsset("Prefabs/Location") + R"(},
   "assetFiles": [")" +
            samples + R"(/Art/GameArt.json", ")" + samples + R"(/Game/Locations/MeadowWalk.json", ")" + samples +
            R"(/Game/Locations/MeadowCamera.json"],
