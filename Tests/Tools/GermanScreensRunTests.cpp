@@ -1,5 +1,6 @@
 // The game in German, chosen from the device language at the first start: the settings screen's
-// labels, the battle's buttons and the shop's boosts page read in German and fit their places.
+// labels and its stats page, the battle's buttons and the shop's boosts page read in German and fit
+// their places.
 
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/GameRuns.h"
@@ -21,7 +22,7 @@ std::string ToTheMap()
     return std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n";
 }
 
-TEST(GermanScreensRunTest, TheSettingsTheBattleAndTheShopsBoostsReadInGermanWithinTheirPlaces)
+TEST(GermanScreensRunTest, TheSettingsItsStatsTheBattleAndTheShopsBoostsReadInGermanWithinTheirPlaces)
 {
     TemporaryFolder folder;
     const std::string data = BuildGame(folder);
@@ -35,6 +36,7 @@ TEST(GermanScreensRunTest, TheSettingsTheBattleAndTheShopsBoostsReadInGermanWith
         int frames;
     } cases[] = {
         {"settings", ToTheMap() + TapAt(188, 48) + "\nrefresh 40\n", 260},
+        {"stats", ToTheMap() + TapAt(188, 48) + "\nrefresh 40\n" + TapAt(328, 631) + "\nrefresh 40\n", 320},
         {"battle", ToTheStage(), 540},
         {"shop-boosts", toTheBoosts, 700},
     };
