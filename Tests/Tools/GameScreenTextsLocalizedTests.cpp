@@ -140,10 +140,12 @@ SceneTexts TextsOfPrefabs()
     rapidjson::Document game;
     std::string error;
     EXPECT_TRUE(ParseDescriptionJson(GameFile("Game.json"), game, error)) << error;
-    if (game.IsObject() && game.HasMember("prefabs"))
-        for (const auto& prefab : game["prefabs"].GetObject())
-            if (prefab.value.IsObject())
-                CollectTexts(prefab.value, std::string("/") + prefab.name.GetString(), texts);
+    if (!game.IsObject() || !game.HasMember("prefabs"))
+        return texts;
+    const rapidjson::Value& prefabs = game["prefabs"];
+    for (const auto& prefab : prefabs.GetObject())
+        if (prefab.value.IsObject())
+            CollectTexts(prefab.value, std::string("/") + prefab.name.GetString(), texts);
     return texts;
 }
 
