@@ -231,14 +231,7 @@ TEST(GameMapSceneTest, TheMapsPlayButtonShowsOnTheMapAndHidesUnderTheZoneDetails
 // last shown at the stage before and no progress reset yet.
 void StandAtAZonesStart(const TemporaryFolder& folder, int stage)
 {
-    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
-    std::filesystem::create_directories(preferences);
-    const std::string now = std::to_string(stage);
-    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt",
-                                  "{}stageProgress=\\#q1\n{}stageProgress.currentStage=\\#q" + now +
-                                      "\n{}stageProgress.stageNumber=\\#q" + now +
-                                      "\n{}stageProgress.highestStage=\\#q" + now +
-                                      "\n{}stageProgress.markedStage=\\#q" + std::to_string(stage - 1) + "\n");
+    StandAtStage(folder, stage, stage - 1);
 }
 
 // Just after the first zone: at stage 11, the start of the second.

@@ -1,5 +1,7 @@
 #include "Tests/Tools/GameRuns.h"
 
+#include "Classes/Kestrum/UserDefaults.h"
+#include "Classes/Kestrum/UserDefaultsFile.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/SampleArt.h"
 
@@ -123,6 +125,19 @@ ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, c
 std::string SavedPreferences(const TemporaryFolder& folder)
 {
     return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
+}
+
+void StandAtStage(const TemporaryFolder& folder, int stage, int markedStage)
+{
+    const auto number = [](int value) {
+        StoredUserDefault entry;
+        entry.value = UserDefaultValue::Integer('q', value);
+        return entry;
+    };
+    StoredUserDefaults entries{{"{}stageProgress", number(1)}, {"{}stageProgress.markedStage", number(markedStage)}};
+    for (const char* key : {"currentStage", "stageNumber", "highestStage"})
+        entries[std::string("{}stageProgress.") + key] = number(stage);
+    EXPECT_TRUE(WriteUserDefaultsFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt", entries));
 }
 
 void SwitchMusicOff(const TemporaryFolder& folder)

@@ -145,6 +145,9 @@ std::string SwipePageLeft();
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment = std::string());
 std::string SavedPreferences(const TemporaryFolder& folder);
+// A player's save standing at the stage, with the world map last shown at markedStage, written as
+// the player writes its preferences.
+void StandAtStage(const TemporaryFolder& folder, int stage, int markedStage);
 // The player's music switch stored off before the run, as the settings screen leaves it: a capture
 // then holds the effects alone.
 void SwitchMusicOff(const TemporaryFolder& folder);

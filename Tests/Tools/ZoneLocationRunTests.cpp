@@ -21,20 +21,6 @@ using kestrum::test::ProgramRun;
 using kestrum::test::RGBA8Image;
 using kestrum::test::TemporaryFolder;
 
-// A player's save at the stage, with the map last shown there: the map opens on the stage's zone
-// without a flight or a travel.
-void StandAtStage(const TemporaryFolder& folder, int stage)
-{
-    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
-    std::filesystem::create_directories(preferences);
-    const std::string at = std::to_string(stage);
-    std::string entries;
-    for (const char* key : {"currentStage", "stageNumber", "highestStage", "markedStage"})
-        entries += std::string("{}stageProgress.") + key + "=\\#q" + at + "\n";
-    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt",
-                                  "\\#format 2\n{}stageProgress=\\#q1\n" + entries + "\\#end 5\n");
-}
-
 // The welcome notice, the map's Play button, time for the stage and its location to load, then
 // the battle's welcome dialog confirmed and time for it to go.
 const std::string kIntoTheBattle = std::string("refresh 30\n") + kTapOnNotice +
@@ -72,7 +58,8 @@ TEST(ZoneLocationRunTest, EachZonesBattleShowsTheLocationItsZoneNames)
         for (const ZoneCase& zone : kZones)
         {
             SCOPED_TRACE(zone.name);
-            StandAtStage(folder, zone.stage);
+            // The map last shown at the stage itself opens on its zone without a flight or a travel.
+            StandAtStage(folder, zone.stage, zone.stage);
             const std::string name = std::string("zone-battle-") + zone.name + "-" + device.name;
             RGBA8Image frame;
             const ProgramRun run = RunForFrame(folder, data, kIntoTheBattle, 300, device, name, frame);
@@ -97,7 +84,9 @@ TEST(ZoneLocationRunTest, EachZonesBattleShowsTheLocationItsZoneNames)
                     EXPECT_LE(std::abs(above[channel] - below[channel]), 1) << lowerRow << " " << channel;
             }
             if (std::string(zone.name) != "meadows")
+            {
                 EXPECT_TRUE(MatchesPlayerGolden(frame, name));
+            }
         }
     }
 }
