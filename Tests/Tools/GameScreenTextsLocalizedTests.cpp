@@ -7,7 +7,6 @@
 #include "Platform/Corvane/String.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GameFixture.h"
-#include "Tools/kestrum-datagen/DescribedReferences.h"
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +25,41 @@ std::string GameFile(const std::string& name)
     return kestrum::test::ReadWholeFile((std::filesystem::path(KESTRUM_SAMPLES_DIR) / "Game" / name).string());
 }
 
+// A reference's path taken from the object at `from`: "/A/B" from the root, "." the object itself,
+// ".." its parent, anything else a path below it.
+std::string Resolve(const std::string& from, const std::string& ref)
+{
+    std::vector<std::string> parts;
+    std::string path = ref;
+    if (!ref.empty() && ref[0] == '/')
+        path = ref.substr(1);
+    else
+    {
+        size_t start = 1;
+        while (start <= from.size())
+        {
+            const size_t end = std::min(from.find('/', start), from.size());
+            parts.push_back(from.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part == ".." && !parts.empty())
+            parts.pop_back();
+        else if (part != "." && !part.empty())
+            parts.push_back(part);
+        start = end + 1;
+    }
+    std::string resolved;
+    for (const std::string& part : parts)
+        resolved += "/" + part;
+    return resolved;
+}
+
 struct SceneTexts
 {
     std::set<std::string> written;                             // texts a component field names
@@ -42,7 +76,7 @@ void FindWrittenTexts(const rapidjson::Value& value, const std::string& from, Sc
         return;
     if (value.HasMember("ref") && value["ref"].IsString() && value.HasMember("component") &&
         value["component"].IsString() && std::string(value["component"].GetString()) == "Text")
-        texts.written.insert(ResolveObjectPath(from, value["ref"].GetString()));
+        texts.written.insert(Resolve(from, value["ref"].GetString()));
     for (const auto& member : value.GetObject())
         FindWrittenTexts(member.value, from, texts);
 }
