@@ -81,7 +81,9 @@ TEST(BattleSummonRunTest, AChargeSummonsTheAllyThatPerformsStrikesTheEnemyAndGoe
             SCOPED_TRACE(expected[i]);
             ASSERT_LT(IndexOf(lines, expected[i]), lines.size()) << run.output;
             if (i > 0)
+            {
                 EXPECT_LT(IndexOf(lines, expected[i - 1]), IndexOf(lines, expected[i]));
+            }
         }
         EXPECT_TRUE(ShotMatchesGolden(Shot(save, ready), ready));
         EXPECT_TRUE(ShotMatchesGolden(Shot(save, ally), ally));

@@ -3,13 +3,11 @@
 // where the stage's placement puts it, compared with its golden frame on both device kinds, and its
 // coming brings up one of the battle scene's stage tips for a moment.
 
-#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,12 +26,7 @@ const char kVirtualClock[] = " -startTime 1767225600";
 // A player's stored progress at stage 5, the sample game's first boss stage, reached just now.
 void StandAtTheFirstBossStage(const TemporaryFolder& folder)
 {
-    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
-    std::filesystem::create_directories(preferences);
-    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt", "{}stageProgress=\\#q1\n"
-                                                                     "{}stageProgress.currentStage=\\#q5\n"
-                                                                     "{}stageProgress.stageNumber=\\#q5\n"
-                                                                     "{}stageProgress.highestStage=\\#q5\n");
+    WritePreferences(folder, AtStage(5));
 }
 
 // The play lines of the stage flow and the enemies' lines without their health, in order.

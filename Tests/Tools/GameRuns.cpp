@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace kestrum::test::game_runs
@@ -122,29 +121,63 @@ ProgramRun RunForFrame(const TemporaryFolder& folder, const std::string& data, c
     return run;
 }
 
+std::string PreferencesFile(const TemporaryFolder& folder)
+{
+    return folder.Path() + "/config/com.kestrum.player/UserDefaults.txt";
+}
+
 std::string SavedPreferences(const TemporaryFolder& folder)
 {
-    return ReadWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt");
+    return ReadWholeFile(PreferencesFile(folder));
+}
+
+StoredUserDefault StoredInteger(int64_t value)
+{
+    StoredUserDefault entry;
+    entry.value = UserDefaultValue::Integer('q', value);
+    return entry;
+}
+
+StoredUserDefault StoredText(const std::string& text)
+{
+    StoredUserDefault entry;
+    entry.value = UserDefaultValue::Text(text);
+    return entry;
+}
+
+void WritePreferences(const TemporaryFolder& folder, const StoredUserDefaults& entries)
+{
+    const std::string path = PreferencesFile(folder);
+    EXPECT_TRUE(CanWriteUserDefaultsFile(path) && WriteUserDefaultsFile(path, entries)) << path;
+}
+
+void EditPreferences(const TemporaryFolder& folder, const std::function<void(StoredUserDefaults&)>& edit)
+{
+    UserDefaultsFileContents contents = ReadUserDefaultsFile(PreferencesFile(folder));
+    ASSERT_TRUE(contents.state == UserDefaultsFileState::kRead || contents.state == UserDefaultsFileState::kMissing)
+        << PreferencesFile(folder) << " is not a save the player wrote: " << contents.bytes << contents.problem;
+    edit(contents.entries);
+    WritePreferences(folder, contents.entries);
+}
+
+StoredUserDefaults AtStage(int stage)
+{
+    StoredUserDefaults entries{{"{}stageProgress", StoredInteger(1)}};
+    for (const char* key : {"currentStage", "stageNumber", "highestStage"})
+        entries[std::string("{}stageProgress.") + key] = StoredInteger(stage);
+    return entries;
 }
 
 void StandAtStage(const TemporaryFolder& folder, int stage, int markedStage)
 {
-    const auto number = [](int value) {
-        StoredUserDefault entry;
-        entry.value = UserDefaultValue::Integer('q', value);
-        return entry;
-    };
-    StoredUserDefaults entries{{"{}stageProgress", number(1)}, {"{}stageProgress.markedStage", number(markedStage)}};
-    for (const char* key : {"currentStage", "stageNumber", "highestStage"})
-        entries[std::string("{}stageProgress.") + key] = number(stage);
-    EXPECT_TRUE(WriteUserDefaultsFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt", entries));
+    StoredUserDefaults entries = AtStage(stage);
+    entries["{}stageProgress.markedStage"] = StoredInteger(markedStage);
+    WritePreferences(folder, entries);
 }
 
 void SwitchMusicOff(const TemporaryFolder& folder)
 {
-    const std::filesystem::path preferences = std::filesystem::path(folder.Path()) / "config/com.kestrum.player";
-    std::filesystem::create_directories(preferences);
-    std::ofstream(preferences / "UserDefaults.txt", std::ios::app) << "MusicOff=\\#q1\n";
+    EditPreferences(folder, [](StoredUserDefaults& entries) { entries["MusicOff"] = StoredInteger(1); });
 }
 
 std::vector<int> PixelOf(const RGBA8Image& frame, int32_t x, int32_t y)

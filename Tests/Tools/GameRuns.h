@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Kestrum/UserDefaultsFile.h"
 #include "Tests/Support/GoldenImage.h"
 #include "Tests/Support/TemporaryFolder.h"
 #include "Tests/Tools/ProgramRuns.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,9 +146,21 @@ std::string SwipePageLeft();
 // none (-batchmode), as its checks read only its lines and saves.
 ProgramRun RunGame(const TemporaryFolder& folder, const std::string& data, const std::string& events,
                    const std::string& arguments, const std::string& environment = std::string());
+// The player's preferences file in the folder's configuration, and what it holds.
+std::string PreferencesFile(const TemporaryFolder& folder);
 std::string SavedPreferences(const TemporaryFolder& folder);
-// A player's save standing at the stage, with the world map last shown at markedStage, written as
-// the player writes its preferences.
+// A stored number of the preferences' integer type and a stored text, as the game's keys hold them.
+StoredUserDefault StoredInteger(int64_t value);
+StoredUserDefault StoredText(const std::string& text);
+// Writes the player's preferences as the player writes them, replacing any: the save then holds
+// these entries alone, in a file the player reads as its own rather than one it reports as damaged.
+void WritePreferences(const TemporaryFolder& folder, const StoredUserDefaults& entries);
+// Changes the player's preferences before a run: the file is read with the player's own reader (none
+// is empty; a damaged one fails the test), edited and written back whole.
+void EditPreferences(const TemporaryFolder& folder, const std::function<void(StoredUserDefaults&)>& edit);
+// The progress entries of a save standing at the stage.
+StoredUserDefaults AtStage(int stage);
+// A player's save holding that progress alone, with the world map last shown at markedStage.
 void StandAtStage(const TemporaryFolder& folder, int stage, int markedStage);
 // The player's music switch stored off before the run, as the settings screen leaves it: a capture
 // then holds the effects alone.

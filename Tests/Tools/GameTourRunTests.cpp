@@ -89,11 +89,11 @@ std::string Tap(int x, int y, int settle)
 // is unlocked and ready.
 void StandAfterTheFirstReset(const TemporaryFolder& folder)
 {
-    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
-    std::filesystem::create_directories(preferences);
-    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt",
-                                  "noticeAccepted=\\#q1\nlanguageChosen=\\#q1\nkeyedCounts#keys=0;\n"
-                                  "keyedCounts/0=\\#q1\n{}stageProgress=\\#q1\n{}stageProgress.seenResetCount=\\#q1\n");
+    StoredUserDefaults entries{{"keyedCounts#keys", StoredText("0;")}};
+    for (const char* key :
+         {"noticeAccepted", "languageChosen", "keyedCounts/0", "{}stageProgress", "{}stageProgress.seenResetCount"})
+        entries[key] = StoredInteger(1);
+    WritePreferences(folder, entries);
 }
 
 TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
@@ -260,35 +260,43 @@ TEST(GameTourRunTest, EachOpenerOpensItsScreenWhoseCloseGivesTheControlsBack)
 // the warp's, unless `warpTutorialDone`).
 void StandWithAStrongRoster(const TemporaryFolder& folder, bool warpTutorialDone = true)
 {
-    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
-    std::filesystem::create_directories(preferences);
-    std::string saved = "noticeAccepted=\\#q1\nlanguageChosen=\\#q1\n{}stageProgress=\\#q1\n"
-                        "{}stageProgress.currentStage=\\#q3\n{}stageProgress.stageNumber=\\#q3\n"
-                        "{}stageProgress.highestStage=\\#q3\nheroes#keys=";
+    StoredUserDefaults entries = AtStage(3);
+    entries["noticeAccepted"] = StoredInteger(1);
+    entries["languageChosen"] = StoredInteger(1);
     const char* const heroes[] = {"Aldric", "Brenna", "Corwin", "Dalia", "Edric", "Fenna", "Garrick"};
+    std::string heroKeys;
     for (const char* hero : heroes)
-        saved += std::string(hero) + ";";
-    saved += "\n";
-    for (const char* hero : heroes)
-        saved += std::string("{}heroes/") + hero + "=\\#q1\n{}heroes/" + hero + ".level=\\#q200\n{}heroes/" + hero +
-                 ".highestLevel=\\#q200\n";
+    {
+        heroKeys += std::string(hero) + ";";
+        const std::string entry = std::string("{}heroes/") + hero;
+        entries[entry] = StoredInteger(1);
+        entries[entry + ".level"] = StoredInteger(200);
+        entries[entry + ".highestLevel"] = StoredInteger(200);
+    }
+    entries["heroes#keys"] = StoredText(heroKeys);
     for (const char* step : {"BossReadiness", "Challenge", "EntryGuide", "FirstRunGuide", "QuestIntro", "RouteGuide",
                              "Tutorial", "WarpTutorial"})
     {
         if (warpTutorialDone || std::string(step) != "WarpTutorial")
-            saved += std::string("stepCompletion/") + step + "=\\#q1\n";
+            entries[std::string("stepCompletion/") + step] = StoredInteger(1);
     }
     // The quest board's three quests, so that its slots show the same targets every run.
-    saved += "[]taskBoardEntries#count=\\#q3\n{}taskBoard=\\#q1\n{}taskBoard.tierReached=\\#q3\n";
+    entries["[]taskBoardEntries#count"] = StoredInteger(3);
+    entries["{}taskBoard"] = StoredInteger(1);
+    entries["{}taskBoard.tierReached"] = StoredInteger(3);
     const char* const quests[] = {"ReachStage", "DefeatBosses", "UseBoost"};
     for (int i = 0; i < 3; ++i)
     {
         const std::string entry = "{}[]taskBoardEntries#" + std::to_string(i);
-        saved += entry + "=\\#q1\n" + entry + ".CompletedFlag=\\#q0\n" + entry + ".CompletionAnnounced=\\#q1\n" +
-                 entry + ".Counter=\\#q0\n" + entry + ".IsClaimed=\\#q0\n" + entry + ".Key=" + quests[i] + "\n" +
-                 entry + ".RefreshTime=-62135596800\n";
+        entries[entry] = StoredInteger(1);
+        entries[entry + ".CompletedFlag"] = StoredInteger(0);
+        entries[entry + ".CompletionAnnounced"] = StoredInteger(1);
+        entries[entry + ".Counter"] = StoredInteger(0);
+        entries[entry + ".IsClaimed"] = StoredInteger(0);
+        entries[entry + ".Key"] = StoredText(quests[i]);
+        entries[entry + ".RefreshTime"] = StoredText("-62135596800");
     }
-    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt", saved);
+    WritePreferences(folder, entries);
 }
 
 // The battle of a roster that could skip stages offers the warp beside the heroes button; pressed,

@@ -3,7 +3,6 @@
 // announces the hero over the panel, its figure of the new tier shown; its confirm button closes it and
 // gives the panel back. The announcement is compared with its golden frames on both device kinds.
 
-#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +31,6 @@ std::string TapAt(const char* point, int settle)
            std::to_string(settle) + "\n";
 }
 
-// The line of the save replaced by its new form.
-void Replace(std::string& saved, const std::string& line, const std::string& by)
-{
-    const size_t at = saved.find(line);
-    ASSERT_NE(at, std::string::npos) << line << " is saved: " << saved;
-    saved.replace(at, line.size(), by);
-}
-
 // A new player reaches the stage once, which saves the whole progress; the save then gets the first
 // hero at level 99 (its tier ends at 100), coins for its next level and the first-run guide done.
 void StandBelowTheFirstTier(const TemporaryFolder& folder, const std::string& data)
@@ -49,13 +40,16 @@ void StandBelowTheFirstTier(const TemporaryFolder& folder, const std::string& da
                 std::string("refresh 30\n") + kTapOnNotice + "refresh 100\n" + TapAt(kPlay, 100) + kThroughTheWelcome,
                 "-frames 420");
     ASSERT_EQ(first.exitStatus, 0) << first.output;
-    std::string saved = SavedPreferences(folder);
-    Replace(saved, "\nheroes#keys=\n",
-            "\nheroes#keys=Aldric;\n{}heroes/Aldric=\\#q1\n{}heroes/Aldric.level=\\#q99\n"
-            "{}heroes/Aldric.highestLevel=\\#q99\n");
-    Replace(saved, "\n{}walletCoins.amount=0\n", "\n{}walletCoins.amount=10000000\n");
-    Replace(saved, "\nstepCompletion/FirstRunGuide=\\#q0\n", "\nstepCompletion/FirstRunGuide=\\#q1\n");
-    kestrum::test::WriteWholeFile(folder.Path() + "/config/com.kestrum.player/UserDefaults.txt", saved);
+    EditPreferences(folder, [](StoredUserDefaults& entries) {
+        for (const char* key : {"heroes#keys", "{}walletCoins.amount", "stepCompletion/FirstRunGuide"})
+            ASSERT_EQ(entries.count(key), 1u) << key << " is saved by the first run";
+        entries["heroes#keys"] = StoredText("Aldric;");
+        entries["{}heroes/Aldric"] = StoredInteger(1);
+        entries["{}heroes/Aldric.level"] = StoredInteger(99);
+        entries["{}heroes/Aldric.highestLevel"] = StoredInteger(99);
+        entries["{}walletCoins.amount"] = StoredText("10000000");
+        entries["stepCompletion/FirstRunGuide"] = StoredInteger(1);
+    });
 }
 
 // Into the battle from the map, the heroes panel opened and the first hero levelled up.

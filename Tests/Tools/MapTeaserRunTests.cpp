@@ -2,12 +2,10 @@
 // claimed finds the quests' teaser at the map's top right with the number to claim, and a tap on it
 // opens the quests screen over the map.
 
-#include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,17 +20,13 @@ using kestrum::test::TemporaryFolder;
 // A player at the second zone's start whose one quest, opening two chests, is done.
 void WithAQuestToClaim(const TemporaryFolder& folder)
 {
-    const std::string preferences = folder.Path() + "/config/com.kestrum.player";
-    std::filesystem::create_directories(preferences);
-    kestrum::test::WriteWholeFile(preferences + "/UserDefaults.txt", "{}stageProgress=\\#q1\n"
-                                                                     "{}stageProgress.currentStage=\\#q11\n"
-                                                                     "{}stageProgress.stageNumber=\\#q11\n"
-                                                                     "{}stageProgress.highestStage=\\#q11\n"
-                                                                     "{}stageProgress.markedStage=\\#q11\n"
-                                                                     "[]taskBoardEntries#count=\\#q1\n"
-                                                                     "{}[]taskBoardEntries#0=\\#q1\n"
-                                                                     "{}[]taskBoardEntries#0.Key=OpenChest\n"
-                                                                     "{}[]taskBoardEntries#0.Counter=\\#q2\n");
+    StoredUserDefaults entries = AtStage(11);
+    entries["{}stageProgress.markedStage"] = StoredInteger(11);
+    entries["[]taskBoardEntries#count"] = StoredInteger(1);
+    entries["{}[]taskBoardEntries#0"] = StoredInteger(1);
+    entries["{}[]taskBoardEntries#0.Key"] = StoredText("OpenChest");
+    entries["{}[]taskBoardEntries#0.Counter"] = StoredInteger(2);
+    WritePreferences(folder, entries);
 }
 
 // The teaser's frame at the top right, in touch coordinates.
@@ -55,6 +49,7 @@ TEST(MapTeaserRunTest, AQuestToClaimIsTeasedOnTheMapAndTheTeaserOpensTheQuests)
             GTEST_SKIP() << "no OpenGL ES context on this machine";
         ASSERT_EQ(frame.width, 1024) << run.output;
         EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("of the preferences file"), std::string::npos) << "the save reads whole";
         EXPECT_EQ(PixelOf(frame, 975, 50), (std::vector<int>{227, 177, 75})) << "the teaser's golden frame";
         EXPECT_TRUE(
             MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name, GoldenRule::kFiltered));

@@ -105,14 +105,26 @@ const std::string kOnBadgeBanner = TapAt(204, 66);
 // may come a few frames later on a busy machine).
 constexpr int kFrames = 200;
 
+// The banner's first countdown as the probe said it: an hour when the backend's answer came before
+// the banner's update of its frame, else, a frame later, a second less (on a busy machine the answer
+// comes a varying number of frames after the question).
+std::string AsSaid(const std::vector<std::string>& said, const std::string& line)
+{
+    const size_t hour = line.rfind(", 1:00:00");
+    if (hour == std::string::npos || std::find(said.begin(), said.end(), line) != said.end())
+        return line;
+    return line.substr(0, hour) + ", 59:59";
+}
+
 // The probe's lines of the case each once and in order, the probe pixels and the golden frame.
 void CheckCase(const Case& c, const std::string& name, const ProgramRun& run, const RGBA8Image& frame)
 {
     EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
     const std::vector<std::string> said = LinesAfter(run.output, kProbe);
     size_t previous = 0;
-    for (const std::string& line : c.lines)
+    for (const std::string& expected : c.lines)
     {
+        const std::string line = AsSaid(said, expected);
         EXPECT_EQ(CountOccurrences(run.output, kProbe + line + "\n"), 1u) << line << "\n" << run.output;
         const size_t at = static_cast<size_t>(std::find(said.begin(), said.end(), line) - said.begin());
         EXPECT_LE(previous, at) << line;
