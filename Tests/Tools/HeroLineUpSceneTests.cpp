@@ -6,7 +6,8 @@
 // column) and the column with the kind's item bought are compared with their golden frames on
 // both device kinds, the line-up with the hero mid-strike after a tap on it, and the star that the tap
 // pops up over the hero, gone again once it has faded. A player owning two heroes of a kind
-// chooses the one in the line-up by tapping its item.
+// chooses the one in the line-up by tapping its item. The open panel's cards stand every hero's
+// figure, a black silhouette for each hero not hired.
 
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Tools/GameRuns.h"
@@ -348,6 +349,49 @@ TEST(HeroLineUpSceneTest, AHiredHerosDamageLineShowsItsGainWhereTheNumbersRunLon
     EXPECT_GT(LightPixelsIn(frame, kGainLeft, kDamageLineTop, kGainRight, kDamageLineBottom), 40)
         << "the gain's digits in the card's right part";
     EXPECT_TRUE(MatchesPlayerGolden(frame, "hero-panel-long-damage-es3"));
+}
+
+// Every card of the open panel stands its hero's figure, drawn by the interface camera over the
+// card: the first kind's first hero hired and then its second (which takes the battle's place, so
+// the first stands still beside the grey marker), the second kind's first hired, and every other
+// hero a black silhouette; the battle's heads-up display steps aside while the panel is open.
+TEST(HeroLineUpSceneTest, TheOpenPanelStandsEveryHerosFigureInItsCard)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGame(folder);
+    RestorePreferences(folder, WithCoins(PlayerWithCoins(folder, data), "200000"));
+    const std::string path = folder.Path() + "/hero-panel-figures-es3.png";
+    const ProgramRun run = RunGame(folder, data,
+                                   ToTheStage() + kOpenPanel + kHireFirst + "refresh 20\n" + kHireSecond +
+                                       "refresh 20\n" + kHireSecondOfKind + "refresh 30\n",
+                                   "-frames 260 -screenshot '" + path + "'" + kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("found no interface camera"), std::string::npos) << run.output;
+    RGBA8Image frame;
+    ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame)) << run.output;
+    ASSERT_EQ(frame.width, 1024);
+    const struct
+    {
+        const char* point;
+        int x, y;
+        std::vector<int> colour;
+    } points[] = {{"the first hero, hired: its helmet", 40, 160, {201, 211, 222}},
+                  {"the first hero stands aside: the grey marker", 6, 200, {89, 102, 127}},
+                  {"the first kind's second hero, hired: its red tunic", 40, 344, {209, 105, 79}},
+                  {"the first kind's second hero fights: the gold marker", 6, 350, {242, 191, 51}},
+                  {"the second kind's first hero, hired: its green hood", 244, 160, {95, 168, 74}},
+                  {"the second kind's second hero, locked: a black body", 248, 336, {0, 0, 0}},
+                  {"the last hero, locked: a black body", 860, 648, {0, 0, 0}},
+                  {"the heads-up display stepped aside: the sky where the coins stand", 150, 48, {120, 166, 223}}};
+    for (const auto& point : points)
+    {
+        SCOPED_TRACE(point.point);
+        EXPECT_EQ(PixelOf(frame, point.x, point.y), point.colour);
+    }
+    EXPECT_TRUE(MatchesPlayerGolden(frame, "hero-panel-figures-es3"));
 }
 
 // A press on the detail screen's level-up that the coins do not pay for (60 coins, 50 of them for

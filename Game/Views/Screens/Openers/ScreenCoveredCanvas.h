@@ -1,15 +1,18 @@
 #pragma once
 
+#include "Platform/Corvane/Array.h"
 #include "ScriptAPI/Objects/CorvaneBehaviour.h"
 
 namespace KestrumEngine
 {
 class Canvas;
+class GameObject;
 }
 
 // A heads-up canvas drawn over the scene (an overlay canvas comes after every camera, the screens'
-// included) that steps aside while a screen is open: it is neither drawn over the screen nor takes
-// the taps meant for it, and it is back, with its buttons, once the last screen has closed.
+// included) that steps aside while a screen is open, or while one of the camera-drawn panels it
+// lies under is active: it is neither drawn over them nor takes the taps meant for them, and it is
+// back, with its buttons, once the last of them has closed.
 class ScreenCoveredCanvas : public KestrumEngine::CorvaneBehaviour
 {
     CORVANE_CLASS(ScreenCoveredCanvas, KestrumEngine::CorvaneBehaviour)
@@ -20,4 +23,9 @@ public:
     void LateUpdate();
 
     KestrumEngine::Canvas* canvas = nullptr;
+    // Panels of the same scene drawn by a camera over this canvas's place.
+    corvane::Array<KestrumEngine::GameObject*>* coveringPanels = nullptr;
+
+private:
+    bool IsCovered();
 };

@@ -1,6 +1,8 @@
-// The UI camera holder and how a starting screen gives its root canvas that camera.
+// The UI camera holder and how a starting screen, or a scene's own canvas that asks for it, gives
+// its root canvas that camera.
 
 #include "Game/Model/Screens/ScreenLoader.h"
+#include "Game/Views/Screens/UiCameraCanvas.h"
 #include "Game/Views/Screens/UiCameraHolder.h"
 #include "Platform/Corvane/String.h"
 #include "Runtime/UICanvas/Canvas.h"
@@ -124,5 +126,36 @@ TEST_F(ScreenCameraTest, AHolderGoingAwayClearsOnlyItsOwnRegistration)
     EXPECT_EQ(UiCameraHolder::get_Instance(), nullptr);
     UiCameraHolder* third = NewHolder("Third");
     EXPECT_EQ(UiCameraHolder::get_Instance(), third);
+}
+
+// A scene's own camera canvas (the heroes panel's) is drawn by the UI camera once it starts; without
+// one it says so and keeps drawing over the scene with no camera.
+TEST_F(ScreenCameraTest, ACanvasAskingForTheUiCameraTakesItOnStartOrLogsWhyNot)
+{
+    for (bool withHolder : {true, false})
+    {
+        SCOPED_TRACE(withHolder ? "with the UI camera" : "without one");
+        UiCameraHolder* holder = withHolder ? NewHolder("UI Camera") : nullptr;
+        const int before = ErrorsContaining(UiCameraCanvas::kNoUiCameraMessage);
+        GameObject* host = DestroyedAtTearDown(GameObject::New(Named("Panel")));
+        host->AddComponent<KestrumEngine::RectTransform>();
+        auto* canvas = host->AddComponent<KestrumEngine::Canvas>();
+        static_cast<UI::Canvas*>(canvas->GetNativePointer())->SetStoredRenderMode(UI::kScreenSpaceCamera);
+        host->AddComponent<UiCameraCanvas>();
+        EXPECT_FALSE(Object::op_Implicit(canvas->get_worldCamera())) << "not before it starts";
+        Frame();
+        if (withHolder)
+        {
+            EXPECT_TRUE(Object::op_Equality(canvas->get_worldCamera(), holder->GetComponent<Camera>()));
+            EXPECT_EQ(canvas->get_renderMode(), KestrumEngine::RenderMode::ScreenSpaceCamera);
+            Object::DestroyImmediate(holder->get_gameObject());
+        }
+        else
+        {
+            EXPECT_FALSE(Object::op_Implicit(canvas->get_worldCamera()));
+            EXPECT_EQ(canvas->get_renderMode(), KestrumEngine::RenderMode::ScreenSpaceOverlay);
+        }
+        EXPECT_EQ(ErrorsContaining(UiCameraCanvas::kNoUiCameraMessage) - before, withHolder ? 0 : 1);
+    }
 }
 }

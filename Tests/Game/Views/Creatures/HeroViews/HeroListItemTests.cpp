@@ -23,6 +23,7 @@
 #include "Game/Views/Creatures/HeroViews/HeroFigure.h"
 #include "Game/Views/Creatures/HeroViews/HeroList.h"
 #include "Game/Views/Creatures/HeroViews/HeroListItem.h"
+#include "Game/Views/Creatures/HeroViews/HeroModel.h"
 #include "Game/Views/Creatures/HeroViews/HeroModelHolder.h"
 #include "Game/Views/Screens/ContextVisibility.h"
 #include "Platform/Corvane/Array.h"
@@ -30,10 +31,13 @@
 #include "ScriptAPI/Objects/GameObject.h"
 #include "ScriptAPI/Objects/Transform.h"
 #include "ScriptAPI/Rendering/Sprite.h"
+#include "ScriptAPI/Rendering/SpriteRenderer.h"
 #include "ScriptAPI/Textures/Texture2D.h"
+#include "ScriptAPI/UI/Canvas.h"
 #include "ScriptAPI/UI/CanvasRenderer.h"
 #include "ScriptAPI/UI/RectTransform.h"
 #include "Tests/Game/Views/Creatures/HeroViews/HeroViewFixture.h"
+#include "Tests/Game/Views/Creatures/HeroViews/RecordingHeroAnimator.h"
 #include "Tests/Support/LocalizationTestSupport.h"
 #include "Tests/Support/ScriptApiTestSupport.h"
 #include "UISystem/Controls/Button.h"
@@ -458,6 +462,82 @@ TEST_F(HeroListItemTest, TheListBuildsOneItemPerHeroOfItsKindOnceAndHandsOutTheC
     panel->SetActive(false);
     panel->SetActive(true);
     EXPECT_EQ(list->content->get_childCount(), 2) << "built once";
+}
+
+// The panel's lists under their canvas (sorting order 20) stand each hero's figure in its card once
+// the cards have started: the model of the hero's stage under the card's holder, sorted ten above
+// the canvas over its own order of 2, white and animated for the kind's active hero, white and still
+// for an owned one that does not fight, a black still silhouette while locked; a hire turns the
+// locked figure into the hero, which moves once it is chosen to fight.
+TEST_F(HeroListItemTest, EveryCardOfTheListsStandsItsHerosFigureTintedAndPausedByItsState)
+{
+    // The template is active under an inactive holder, as in the panel, so that its copies start.
+    GameObject* templates = Track(GameObject::New(Str("Templates")));
+    templates->SetActive(false);
+    HeroListItem* prefab = NewItem(false);
+    prefab->get_transform()->SetParent(templates->get_transform(), false);
+    prefab->get_gameObject()->SetActive(true);
+    GameObject* panel = Track(GameObject::New(Str("Heroes Panel")));
+    panel->SetActive(false);
+    panel->AddComponent<KestrumEngine::Canvas>()->set_sortingOrder(20);
+    for (HeroKind kind : {HeroKind::First, HeroKind::Second})
+    {
+        auto* list = Child("List", panel)->AddComponent<HeroList>();
+        list->kind = static_cast<int32_t>(kind);
+        list->itemPrefab = prefab;
+        list->content = list->get_transform();
+    }
+    m_Progress->get_Heroes()->SetActive(HeroKind::First, Owned(0, 3)->get_Definition()->id);
+    Owned(1, 2);
+    panel->SetActive(true);
+    m_Loop->RunFrame();
+
+    auto itemOf = [&](int32_t hero) -> HeroListItem* {
+        for (HeroList* list : *panel->GetComponentsInChildren<HeroList>())
+            for (HeroListItem* item : *list->items)
+                if (item->definition == m_Heroes[hero])
+                    return item;
+        return nullptr;
+    };
+    auto expectFigure = [&](int32_t hero, float tint, float speed) {
+        HeroListItem* item = itemOf(hero);
+        ASSERT_NE(item, nullptr);
+        HeroModelHolder* holder = item->modelHolder;
+        ASSERT_TRUE(Object::op_Implicit(holder->model)) << "a figure in every card";
+        EXPECT_EQ(holder->model->get_transform()->get_parent(), holder->get_transform());
+        EXPECT_EQ(holder->currentStage,
+                  m_Heroes[hero]->GetStageFor(m_Progress->get_Heroes()->GetHero(m_Heroes[hero]->id)));
+        auto* renderer = holder->model->GetComponent<KestrumEngine::SpriteRenderer>();
+        EXPECT_EQ(renderer->get_sortingOrder(), 32);
+        EXPECT_EQ(renderer->get_color().r, tint);
+        EXPECT_EQ(renderer->get_color().b, tint);
+        EXPECT_EQ(holder->model->GetComponent<hero_view_tests::RecordingHeroAnimator>()->speed, speed);
+    };
+    const struct
+    {
+        const char* name;
+        int32_t hero;
+        float tint, speed;
+    } cases[] = {{"owned, the active one of its kind", 0, 1.0f, 1.0f},
+                 {"owned, another one fights", 1, 1.0f, 0.0f},
+                 {"locked", 2, 0.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        expectFigure(c.hero, c.tint, c.speed);
+    }
+
+    SetCoins(1e9);
+    itemOf(2)->OnLevelUpClicked();
+    {
+        SCOPED_TRACE("hired, before it is chosen to fight");
+        expectFigure(2, 1.0f, 0.0f);
+    }
+    HeroState* hired = m_Progress->get_Heroes()->GetHero(m_Heroes[2]->id);
+    m_Progress->get_Heroes()->SetActive(HeroKind::Second, hired->get_Definition()->id);
+    HeroState::RaiseSelected(hired);
+    SCOPED_TRACE("hired and chosen to fight");
+    expectFigure(2, 1.0f, 1.0f);
 }
 
 TEST_F(HeroListItemTest, APrefabThatIsNoGameObjectRaisesInvalidCast)
