@@ -2,8 +2,9 @@
 """Draws the game's generated drawing families from the one palette of README.md: the heroes
 (figure, attack pose and portrait per row of the hero table), the icons the game's table rows name,
 the map's pieces, the frames, the default avatar, the tap burst, the boot screen's emblem and
-backdrop, the coin, the gem and the enemies (the zones' past the meadow in zone_enemies.py). Writes each drawing as its own SVG beside this
-script; run pack-atlases.py afterwards to pack them into the atlases the game loads."""
+backdrop, the coin, the gem and the enemies (those of the zones past the meadow in zone_enemies.py).
+Writes each drawing as its own SVG beside this script; run pack-atlases.py afterwards to pack them
+into the atlases the game loads."""
 import math
 import os
 import sys
