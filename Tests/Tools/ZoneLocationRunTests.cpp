@@ -28,6 +28,31 @@ const std::string kIntoTheBattle = std::string("refresh 30\n") + kTapOnNotice +
                                    "refresh 100\ntouch-down 1 512 668\nrefresh 2\ntouch-up 1 512 668\nrefresh 200\n" +
                                    kTapOnNotice + "refresh 60\n";
 
+enum class StageFrame
+{
+    kDrawn,
+    kNoDevice,
+    kMissing,
+};
+
+// A player standing at the stage plays into its battle on the device kind (the map last shown at
+// the stage itself opens on its zone without a flight or a travel): the battle's frame, named, of a
+// run that printed no exception and began the stage.
+StageFrame PlayIntoStage(const TemporaryFolder& folder, const std::string& data, int stage,
+                         const kestrum::test::game_runs::DeviceKind& device, const std::string& name, RGBA8Image& frame)
+{
+    StandAtStage(folder, stage, stage);
+    const ProgramRun run = RunForFrame(folder, data, kIntoTheBattle, 300, device, name, frame);
+    std::filesystem::remove_all(folder.Path() + "/config");
+    if (HasNoDevice(run))
+        return StageFrame::kNoDevice;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Stage run: stage " + std::to_string(stage) + " in mode 1"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(frame.width, 1024) << run.output;
+    return frame.width == 1024 ? StageFrame::kDrawn : StageFrame::kMissing;
+}
+
 struct ZoneCase
 {
     const char* name;
@@ -59,19 +84,12 @@ TEST(ZoneLocationRunTest, EachZonesBattleShowsTheLocationItsZoneNames)
         for (const ZoneCase& zone : kZones)
         {
             SCOPED_TRACE(zone.name);
-            // The map last shown at the stage itself opens on its zone without a flight or a travel.
-            StandAtStage(folder, zone.stage, zone.stage);
             const std::string name = std::string("zone-battle-") + zone.name + "-" + device.name;
             RGBA8Image frame;
-            const ProgramRun run = RunForFrame(folder, data, kIntoTheBattle, 300, device, name, frame);
-            std::filesystem::remove_all(folder.Path() + "/config");
-            if (HasNoDevice(run))
+            const StageFrame played = PlayIntoStage(folder, data, zone.stage, device, name, frame);
+            if (played == StageFrame::kNoDevice)
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
-            ASSERT_EQ(frame.width, 1024) << run.output;
-            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-            EXPECT_NE(run.output.find("Stage run: stage " + std::to_string(zone.stage) + " in mode 1"),
-                      std::string::npos)
-                << run.output;
+            ASSERT_EQ(played, StageFrame::kDrawn);
             EXPECT_TRUE(WithinSteps(PixelOf(frame, 700, 145), zone.sky, 2)) << "the sky";
             EXPECT_TRUE(WithinSteps(PixelOf(frame, 100, 250), zone.band, 2)) << "the backdrop's band";
             EXPECT_TRUE(WithinSteps(PixelOf(frame, 580, 440), zone.ground, 2)) << "the ground";
@@ -121,18 +139,12 @@ TEST(ZoneLocationRunTest, AZonesOneKindStageBringsThatEnemyInItsOwnBody)
         for (const ZoneEnemyCase& enemy : kZoneEnemies)
         {
             SCOPED_TRACE(enemy.enemy);
-            StandAtStage(folder, enemy.stage, enemy.stage);
             const std::string name = std::string("zone-enemy-") + enemy.enemy + "-" + device.name;
             RGBA8Image frame;
-            const ProgramRun run = RunForFrame(folder, data, kIntoTheBattle, 300, device, name, frame);
-            std::filesystem::remove_all(folder.Path() + "/config");
-            if (HasNoDevice(run))
+            const StageFrame played = PlayIntoStage(folder, data, enemy.stage, device, name, frame);
+            if (played == StageFrame::kNoDevice)
                 GTEST_SKIP() << "no OpenGL ES context on this machine";
-            ASSERT_EQ(frame.width, 1024) << run.output;
-            EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
-            EXPECT_NE(run.output.find("Stage run: stage " + std::to_string(enemy.stage) + " in mode 1"),
-                      std::string::npos)
-                << run.output;
+            ASSERT_EQ(played, StageFrame::kDrawn);
             EXPECT_TRUE(WithinSteps(PixelOf(frame, enemy.x, enemy.y), enemy.colour, 2)) << "the enemy's body";
             EXPECT_TRUE(MatchesPlayerGolden(frame, name));
         }
