@@ -2,10 +2,14 @@
 """Draws the game's generated drawing families from the one palette of README.md: the heroes
 (figure, attack pose and portrait per row of the hero table), the icons the game's table rows name,
 the map's pieces, the frames, the default avatar, the tap burst, the boot screen's emblem and
-backdrop, the coin, the gem and the meadow's enemies. Writes each drawing as its own SVG beside this
-script; run pack-atlases.py afterwards to pack them into the atlases the game loads."""
+backdrop, the coin, the gem and the enemies (those of the zones past the meadow in zone_enemies.py).
+Writes each drawing as its own SVG beside this script; run pack-atlases.py afterwards to pack them
+into the atlases the game loads."""
 import math
 import os
+import sys
+
+import zone_enemies
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -674,6 +678,8 @@ def draw_enemies():
                                "The meadow's boss: a slime king with his crown."))
     for name, draw in ENEMIES.items():
         write(f"Enemies/{name}.svg", svg(256, 256, draw(), f"The meadow's {name.lower()}."))
+    for name, (draw, whose) in zone_enemies.drawings(sys.modules[__name__]).items():
+        write(f"Enemies/{name}.svg", svg(256, 256, draw(), f"The {whose} {name.lower()}."))
 
 
 if __name__ == "__main__":

@@ -31,6 +31,9 @@ ATLASES = {
     "Enemies": (1024, [("", "Slime.svg", 64, True, 1), ("", "SlimeKing.svg", 64, True, 1),
                        ("Enemies", "Enemies/*.svg", 64, True, 1)]),
 }
+# Drawings under an atlas's folders that are a texture of their own: the crab's bone pieces (its
+# material is written by Game/crab-body.py).
+OWN_TEXTURES = {"Enemies/CrabBody.svg"}
 # The frames that stretch: their nine-slice border, the same on each side.
 BORDERS = {"Dialog": 16, "Panel": 12, "Button": 14}
 SIZE = re.compile(r'<svg[^>]*\bwidth="(\d+)"[^>]*\bheight="(\d+)"')
@@ -60,6 +63,8 @@ def pack(name, sheet_width, groups):
     drawings = []
     for folder, pattern, ppu, tight, scale in groups:
         for path in sorted(glob.glob(os.path.join(HERE, pattern))):
+            if os.path.relpath(path, HERE) in OWN_TEXTURES:
+                continue
             stem = os.path.splitext(os.path.basename(path))[0]
             width, height, inner = read(path)
             drawings.append((folder, stem, width * scale, height * scale, f"0 0 {width} {height}", inner, ppu, tight))
@@ -181,6 +186,9 @@ if __name__ == "__main__":
         if atlas == "Map":
             fog = fog_bank_mesh(sprites["Sprites/Map/FogBank"], width, height)
             lines.append(f'    "Meshes/MapFogBank": {json.dumps(fog)}')
+    # The coin burst's particles each show the whole coin: a texture of its own.
+    lines.append('    "Textures/CoinBurst": {"class": "Texture2D", "image": "Coin.svg", "mipmaps": false, '
+                 '"m_TextureSettings": {"m_FilterMode": 1}}')
     # The map's ground repeats its own tile over a wide quad, so it is a texture of its own.
     lines.append('    "Textures/MapMeadow": {"class": "Texture2D", "image": "Map/Meadow.svg", "m_TextureSettings": '
                  '{"m_FilterMode": 1, "m_WrapMode": 0}}')

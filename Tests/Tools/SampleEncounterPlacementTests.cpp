@@ -160,7 +160,8 @@ TEST_F(SampleEncounterPlacementTest, TheThirdStagesPrizeAndTheFifthStagesBoss)
     StageRun* boss = StageRun::New(StageRef::New(0, 5), EncounterFactory::kBossMode);
     EncounterFactory::EncounterArray* placed = EncounterFactory::BuildBoss(boss, boss->Encounters, *view, false);
     ASSERT_EQ(placed->get_Length(), 1);
-    EXPECT_EQ((*placed)[0]->definition, Row(6));
+    // The meadow's boss stage names its slime, whom the bosses' names crown.
+    EXPECT_EQ((*placed)[0]->definition, Row(3));
     EXPECT_EQ((*placed)[0]->anchor, view->encounterHolder->container);
     EXPECT_TRUE(view->encounterHolder->presented);
 }
