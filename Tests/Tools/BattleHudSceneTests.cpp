@@ -194,8 +194,8 @@ TEST(BattleHudSceneTest, TheQuestPanelOpensTheQuestsScreenOverTheBattleAndItsClo
 // Each button of the HUD's row opens its screen over the battle (the battle behind its backdrop
 // takes no tap) and the screen's close button gives the battle back, the buttons taken in turn: each
 // run closes the screen before and opens the next. The sigils button opens the slots with every
-// sigil, each to be chosen; the list shows the game's two items of its opening category; the hero
-// offer has nobody to offer yet.
+// sigil, each to be chosen; the list shows the game's two items of its opening category, and its
+// other category's item behind that category's tab; the hero offer has nobody to offer yet.
 TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGivesTheBattleBack)
 {
     TemporaryFolder folder;
@@ -209,6 +209,7 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
     };
     const char kSigilsClose[] = "952 124";
     const char kItemsClose[] = "826 140";
+    const char kSecondCategoryTab[] = "258 142";
     const char kHeroOfferClose[] = "168 120";
     const std::string closedShot = folder.Path() + "/closed.png";
     const struct
@@ -233,6 +234,16 @@ TEST(BattleHudSceneTest, EachButtonOfTheHudsRowOpensItsScreenAndItsCloseButtonGi
          740,
          235,
          {142, 113, 77}},
+        // The list's second category tab shows the game's item of that category alone: the
+        // opening category's second card is gone from below it.
+        {"items-second-category",
+         reachBattle + openedAndClosed(kSigilsButton, kSigilsClose) + Tap(kItemsButton, 40) +
+             Tap(kSecondCategoryTab, 30) + Tap(kEnemy, 20),
+         1,
+         true,
+         740,
+         339,
+         {45, 49, 78}},
         {"hero-offer",
          reachBattle + openedAndClosed(kItemsButton, kItemsClose) + opened(kHeroOfferButton),
          1,

@@ -235,8 +235,8 @@ TEST(GameMapResetSceneTest, TheConfirmPanelPlaysItsOwnClipsAndSoundsAndTheResult
 
 // The paid reset also brings up the notice of the new run at the top of the screen, which leaves the
 // reset animation's panels free: the stages stay as they were until the player takes the notice
-// away, and its OK button then starts the new run from its first stage (stage 2 here: the player
-// holds a bonus of one start stage).
+// away, and its OK button then starts the new run from its first stage (stage 1: the player holds
+// no bonus of start stages).
 TEST(GameMapResetSceneTest, TheNewRunsNoticeStartsTheNewRunWhenItsOkButtonIsTapped)
 {
     TemporaryFolder build;
@@ -248,7 +248,7 @@ TEST(GameMapResetSceneTest, TheNewRunsNoticeStartsTheNewRunWhenItsOkButtonIsTapp
         std::string events;
         const char* savedStage;
     } cases[] = {{"waiting", ThroughTheReset(true), "{}stageProgress.currentStage=\\#q70\n"},
-                 {"taken away", ThroughTheReset(true) + tapOnNoticeOk, "{}stageProgress.currentStage=\\#q2\n"}};
+                 {"taken away", ThroughTheReset(true) + tapOnNoticeOk, "{}stageProgress.currentStage=\\#q1\n"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -202,13 +202,19 @@ void TapUpgrade::LevelUp()
     RaiseLevels(1);
 }
 
+double TapUpgrade::GetStatDamageAt(int32_t atLevel, PlayerStats* stats)
+{
+    PlayerStats& values = corvane::Required(stats);
+    return GetDamageAt(atLevel) * static_cast<double>(values.GetStat(kDamageStat)) *
+           static_cast<double>(values.GetStat(kAllDamageStat));
+}
+
 void TapUpgrade::UpdateDamage(PlayerStats* stats, float seconds)
 {
     PlayerStats& values = corvane::Required(stats);
     const double levelDamage = GetDamageAt(level);
     const double old = damage;
-    damage = levelDamage * static_cast<double>(values.GetStat(kDamageStat)) *
-             static_cast<double>(values.GetStat(kAllDamageStat));
+    damage = GetStatDamageAt(level, stats);
     baseStatDamage = levelDamage * static_cast<double>(values.GetBaseValue(kDamageStat)) *
                      static_cast<double>(values.GetBaseValue(kAllDamageStat));
     tapDamageRate -= tapDamageRate * static_cast<double>(seconds);
@@ -218,15 +224,13 @@ void TapUpgrade::UpdateDamage(PlayerStats* stats, float seconds)
 
 CORVANE_DEFINE_CLASS(TapLevelsGained, GameAssembly, "", "TapLevelsGained",
                      corvane::kClassPublic | corvane::kClassSealed, corvane::AbstractMethod<void(int32_t)>("Invoke"))
-CORVANE_DEFINE_CLASS(TapUpgrade, GameAssembly, "", "TapUpgrade", corvane::kClassPublic | corvane::kClassSerializable,
-                     CORVANE_FIELD(level, corvane::kFieldPublic), CORVANE_FIELD(tier, corvane::kFieldPublic),
-                     CORVANE_FIELD(baseCost, corvane::kFieldPrivate), CORVANE_FIELD(costGrowth, corvane::kFieldPrivate),
-                     CORVANE_FIELD(baseDamage, corvane::kFieldPrivate), CORVANE_FIELD(damage, corvane::kFieldPrivate),
-                     CORVANE_FIELD(baseStatDamage, corvane::kFieldPrivate),
-                     CORVANE_FIELD(tapDamageRate, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(thresholds, corvane::kFieldPrivate),
-                     CORVANE_STATIC_FIELD(LevelsGained, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(Promoted, corvane::kFieldPublic),
-                     CORVANE_STATIC_FIELD(DamageSteady, corvane::kFieldPublic), CORVANE_METHOD(get_Damage),
-                     CORVANE_METHOD(AddTapDamage), CORVANE_METHOD(Buy), CORVANE_METHOD(GetDamageAt),
-                     CORVANE_METHOD(CountFreeLevels), CORVANE_METHOD(get_NextThreshold))
+CORVANE_DEFINE_CLASS(
+    TapUpgrade, GameAssembly, "", "TapUpgrade", corvane::kClassPublic | corvane::kClassSerializable,
+    CORVANE_FIELD(level, corvane::kFieldPublic), CORVANE_FIELD(tier, corvane::kFieldPublic),
+    CORVANE_FIELD(baseCost, corvane::kFieldPrivate), CORVANE_FIELD(costGrowth, corvane::kFieldPrivate),
+    CORVANE_FIELD(baseDamage, corvane::kFieldPrivate), CORVANE_FIELD(damage, corvane::kFieldPrivate),
+    CORVANE_FIELD(baseStatDamage, corvane::kFieldPrivate), CORVANE_FIELD(tapDamageRate, corvane::kFieldPrivate),
+    CORVANE_STATIC_FIELD(thresholds, corvane::kFieldPrivate), CORVANE_STATIC_FIELD(LevelsGained, corvane::kFieldPublic),
+    CORVANE_STATIC_FIELD(Promoted, corvane::kFieldPublic), CORVANE_STATIC_FIELD(DamageSteady, corvane::kFieldPublic),
+    CORVANE_METHOD(get_Damage), CORVANE_METHOD(AddTapDamage), CORVANE_METHOD(Buy), CORVANE_METHOD(GetDamageAt),
+    CORVANE_METHOD(GetStatDamageAt), CORVANE_METHOD(CountFreeLevels), CORVANE_METHOD(get_NextThreshold))

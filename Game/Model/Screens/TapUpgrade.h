@@ -56,6 +56,8 @@ public:
     // One tap's damage at the level and the current tier; 0 at level 0 or below.
     double GetDamageAt(int32_t atLevel);
     double get_LevelDamage() { return GetDamageAt(level); }
+    // One tap's damage at the level with the player's tap damage stats, as a tap deals it.
+    double GetStatDamageAt(int32_t atLevel, PlayerStats* stats);
     double get_LastLevelGain() { return GetDamageAt(level) - GetDamageAt(level - 1); }
     // The coins the step from the level to the next costs, rounded to the coin unit (0 once the
     // unit has outgrown it).

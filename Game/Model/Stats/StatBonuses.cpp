@@ -16,7 +16,7 @@ PlayerStats::EntryTable* StatBonuses::Collect(PlayerProgress* progress)
     auto* entries = PlayerStats::EntryTable::New();
     if (progress == nullptr)
         return entries;
-    for (int32_t statId : kAddedSecondsStats)
+    for (int32_t statId : kAddedAmountStats)
         entries->set_Item(statId, StatEntry::New(statId, 0.0f, 0.0f, true));
     if (ItemCollection* items = progress->get_OwnedItems())
         for (UpgradeItem* item : *items->get_Items())

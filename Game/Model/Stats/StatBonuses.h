@@ -25,7 +25,8 @@ public:
     // Adds the share to the entry of the row's stat, made additive on a base of 1 by its first share.
     static void AddShare(PlayerStats::EntryTable* entries, StatBonusRow* row, float share);
 
-    // Stats of seconds added to a time (the time away that earns): without a share they must add
-    // nothing, so their entries are always there and start from 0.
-    static constexpr int32_t kAddedSecondsStats[] = {44};
+    // Stats of an amount added to another (the stages a new run skips, the seconds added to the
+    // time away that earns): without a share they must add nothing, so their entries are always
+    // there and start from 0.
+    static constexpr int32_t kAddedAmountStats[] = {35, 44};
 };

@@ -5,6 +5,7 @@
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
 #include "Game/Model/Presentation/Localization.h"
 #include "Game/Model/Screens/TapUpgrade.h"
+#include "Game/Model/Stats/PlayerStats.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
 #include "Game/Model/TapLoop/TapModel.h"
 #include "Game/Views/Screens/SliderTweener.h"
@@ -81,9 +82,11 @@ void TapUpgradePanel::Update()
 void TapUpgradePanel::ShowDamage()
 {
     TapUpgrade& upgrade = tap_upgrade_panel::Upgrade();
+    // With the items' and sigils' bonuses: the damage the player's taps deal now and next.
+    PlayerStats* stats = corvane::Required(Game::get_Progress()).get_Stats();
     auto* arguments = corvane::Array<corvane::Object*>::New(2);
-    (*arguments)[0] = tap_upgrade_panel::ShortDamage(upgrade.get_LevelDamage());
-    (*arguments)[1] = tap_upgrade_panel::ShortDamage(upgrade.GetDamageAt(upgrade.get_Level() + 1));
+    (*arguments)[0] = tap_upgrade_panel::ShortDamage(upgrade.GetStatDamageAt(upgrade.get_Level(), stats));
+    (*arguments)[1] = tap_upgrade_panel::ShortDamage(upgrade.GetStatDamageAt(upgrade.get_Level() + 1, stats));
     tap_upgrade_panel::SetText(damageText, Localization::Format(corvane::String::New(kDamageKey), arguments));
 }
 

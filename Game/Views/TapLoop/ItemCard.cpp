@@ -156,10 +156,11 @@ void ItemCard::ShowStatTexts(ItemDefinition* definition, int32_t level)
                             : nullptr;
     if (row == nullptr)
         return;
-    // Without a modifier of the stat the texts show an amount of 0.
+    // An item's bonus is its row's value at the item's level (the stats add it so), so without a
+    // modifier of the stat the texts show the level's value: what an upgrade raises.
     PlayerStats* stats = corvane::Required(Game::get_Progress()).get_Stats();
     StatModifier* modifier = stats != nullptr ? stats->GetModifier(definition->statId) : nullptr;
-    const int32_t total = modifier != nullptr ? modifier->get_Total() : 0;
+    const int32_t total = modifier != nullptr ? modifier->get_Total() : level;
     const std::string suffix = kLevelSeparator + std::to_string(level);
     corvane::String* valueText = nullptr;
     corvane::String* levelText = nullptr;

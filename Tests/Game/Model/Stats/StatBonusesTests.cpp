@@ -1,6 +1,7 @@
 #include "Game/Base/GameAssembly.h"
 #include "Game/Base/SaveData/KeyValueStore.h"
 #include "Game/Model/Creatures/Progress/PlayerProgress.h"
+#include "Game/Model/Creatures/Progress/Progression.h"
 #include "Game/Model/Creatures/Wallet/Wallet.h"
 #include "Game/Model/GameData/GameData.h"
 #include "Game/Model/Scenes/Progress/CurrencyAccount.h"
@@ -253,9 +254,20 @@ TEST_F(StatsFollowProgressTest, BuyingAndUpgradingAnItemRaiseItsStatAndAProgress
 
 TEST_F(StatsFollowProgressTest, StatsOfAddedSecondsAddNothingWithoutAShare)
 {
-    for (int32_t statId : StatBonuses::kAddedSecondsStats)
+    for (int32_t statId : StatBonuses::kAddedAmountStats)
         EXPECT_FLOAT_EQ(Stats()->GetStat(statId), 0.0f) << "stat " << statId;
     EXPECT_FLOAT_EQ(Stats()->GetBaseValue(kTapStat), 1.0f);
+}
+
+TEST_F(StatsFollowProgressTest, WithoutAStageSkipShareAProgressResetStartsTheNewRunAtTheFirstStage)
+{
+    StageProgressModel* stages = m_Progress->get_StageProgress();
+    stages->SetStage(StageRef::New(0, 12), 1, false);
+    m_Progress->Reset();
+    EXPECT_FLOAT_EQ(Stats()->GetStat(StageProgressModel::kResetStartStat), 0.0f);
+    EXPECT_EQ(stages->currentStage, 1);
+    EXPECT_EQ(stages->get_CurrentStage()->number, 1);
+    EXPECT_DOUBLE_EQ(Progression::GetStartingCoins(), 0.0) << "no stage is skipped, so none pays";
 }
 
 TEST_F(StatsFollowProgressTest, AnEntrySetFromOutsideStaysWhileTheDerivedOnesChange)

@@ -6,6 +6,8 @@
 #include "Game/Model/SceneFlow/CoinTypes.h"
 #include "Game/Model/Screens/StagePlay.h"
 #include "Game/Model/Screens/TapUpgrade.h"
+#include "Game/Model/Stats/PlayerStats.h"
+#include "Game/Model/Stats/StatEntry.h"
 #include "Game/Model/TapLoop/CoinType.h"
 #include "Game/Model/TapLoop/Currency.h"
 #include "Game/Model/TapLoop/NumberFormat.h"
@@ -285,6 +287,30 @@ TEST_F(TapUpgradePanelTest, TheNameTheDamageNowAndNextAndTheNextPromotionFollowE
     EXPECT_EQ(Shown(m_Panel->damageText), damageText(10));
     EXPECT_EQ(Shown(m_Panel->nextPromotionText), "at 25: x3") << "the promotion after the one reached";
     EXPECT_NE(damageText(9), damageText(10)) << "the promotion raised the damage";
+    kestrum::test::ForgetLocalization();
+}
+
+TEST_F(TapUpgradePanelTest, TheDamageNowAndNextCarryTheTapDamageBonusesATapDealsWith)
+{
+    auto* texts = Localization::Texts::New();
+    texts->set_Item(Str(TapUpgradePanel::kDamageKey), Str("{0} -> {1}"));
+    kestrum::test::UseLocalizedTexts(texts);
+    (*m_Installed->values->rows)[TapUpgrade::kDamageGrowthValue]->value = 1.5;
+    // An item's +50% tap damage and a sigil's +100% to all damage, as the stats hold them.
+    PlayerStats* stats = m_Progress->get_Stats();
+    stats->SetEntry(StatEntry::New(TapUpgrade::kDamageStat, 1.0f, 0.5f, true));
+    stats->SetEntry(StatEntry::New(TapUpgrade::kAllDamageStat, 1.0f, 1.0f, true));
+    m_Upgrade->level = 3;
+    m_Upgrade->UpdateDamage(stats, 0.0f);
+    Frame();
+    auto shortText = [](double damage) {
+        return NumberFormat::FormatShort(Str(NumberFormat::kDecimalsFormat), damage)->ToUtf8();
+    };
+    EXPECT_EQ(Shown(m_Panel->damageText),
+              shortText(m_Upgrade->get_Damage()) + " -> " + shortText(m_Upgrade->GetDamageAt(4) * 3.0));
+    EXPECT_DOUBLE_EQ(m_Upgrade->get_Damage(), m_Upgrade->GetDamageAt(3) * 3.0) << "what a tap deals";
+    EXPECT_NE(Shown(m_Panel->damageText),
+              shortText(m_Upgrade->GetDamageAt(3)) + " -> " + shortText(m_Upgrade->GetDamageAt(4)));
     kestrum::test::ForgetLocalization();
 }
 

@@ -256,9 +256,11 @@ TEST_F(ItemCardTest, AnOwnedItemShowsItsStatRowTextsForThePlayersModifierAndItsL
     m_Definition->statId = 1;
 
     Show(3, 0.0);
-    EXPECT_EQ(m_Card->valueLabel->get_text()->ToUtf8(), "0 x 50%" + std::string(ItemCard::kLevelSeparator) + "3")
-        << "without a modifier of the stat the amount is 0";
-    EXPECT_EQ(m_Card->levelLabel->get_text()->ToUtf8(), "+50%, kind 2");
+    EXPECT_EQ(m_Card->valueLabel->get_text()->ToUtf8(), "3 x 100%" + std::string(ItemCard::kLevelSeparator) + "3")
+        << "without a modifier of the stat the amount is the item's level, the bonus it gives";
+    EXPECT_EQ(m_Card->levelLabel->get_text()->ToUtf8(), "+100%, kind 2");
+    Show(1, 0.0);
+    EXPECT_EQ(m_Card->valueLabel->get_text()->ToUtf8(), "1 x 50%" + std::string(ItemCard::kLevelSeparator) + "1");
     EXPECT_EQ(m_Card->nameLabel->get_text()->ToUtf8(), "Sharp blade");
     m_Progress->get_Stats()->AddModifier(
         StatModifier::New(StatModifierDefinition::New(1, 1, 2.5f, true, System::TimeSpan::FromSeconds(60.0))));
