@@ -145,11 +145,14 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
         std::vector<int> barLeft;
         std::vector<int> left;
         std::vector<int> middle;
+        // The row of the middle probe: the enemy's body, or the boss's (the first boss, a bat, flies
+        // higher than the ground's enemies stand).
+        int32_t middleRow;
         Later later;
     } shots[] = {
-        {"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {140, 196, 106}, {210, 64, 106}, {}},
-        {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, {}},
-        {"battle-boss", ToTheStage() + Taps(26), 560, {219, 45, 40}, {140, 196, 106}, {255, 162, 122}, {}},
+        {"battle-before-taps", ToTheStage(), 280, {219, 45, 40}, {140, 196, 106}, {210, 64, 106}, 310, {}},
+        {"battle-after-taps", ToTheStage() + Taps(10), 480, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, 310, {}},
+        {"battle-boss", ToTheStage() + Taps(26), 560, {219, 45, 40}, {140, 196, 106}, {94, 82, 132}, 250, {}},
         // The crab fell to five taps: in its puff the second enemy sets off on its walk to the
         // spot (frame 256, a refresh after it is drawn), and two frames on the slime has come
         // halfway, its body over the meadow right of the spot, the puff paling behind it.
@@ -159,9 +162,10 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
          {219, 45, 40},
          {140, 196, 106},
          {245, 237, 134},
+         310,
          {"battle-walk-halfway", 2, {190, 247, 245}, {108, 192, 74}}},
         // The first coins collected after ten taps fly up as "+1" under the coin counter.
-        {"battle-gain-label", ToTheStage() + Taps(10), 406, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, {}}};
+        {"battle-gain-label", ToTheStage() + Taps(10), 406, {219, 45, 40}, {140, 196, 106}, {108, 192, 74}, 310, {}}};
     for (const auto& device : devices)
     {
         for (const auto& shot : shots)
@@ -187,23 +191,24 @@ TEST(BattleSceneTest, TheBattleViewBeforeAndAfterTheTapsOnBothDeviceKinds)
             ASSERT_NE(run.output.find(device.versionLine), std::string::npos) << run.output;
             EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
             const auto check = [](const std::string& name, const std::string& path, const std::vector<int>& barLeft,
-                                  const std::vector<int>& left, const std::vector<int>& middle, RGBA8Image& frame) {
+                                  const std::vector<int>& left, const std::vector<int>& middle, int32_t middleRow,
+                                  RGBA8Image& frame) {
                 SCOPED_TRACE(name);
                 ASSERT_TRUE(kestrum::test::ReadPNGImage(path, frame));
                 ASSERT_EQ(frame.width, 1024);
                 ASSERT_EQ(frame.height, 768);
                 EXPECT_EQ(PixelOf(frame, 320, 64), barLeft);
                 EXPECT_EQ(PixelOf(frame, 190, 290), left);
-                EXPECT_EQ(PixelOf(frame, 512, 310), middle);
+                EXPECT_EQ(PixelOf(frame, 512, middleRow), middle);
                 EXPECT_TRUE(MatchesGolden(frame, std::string(KESTRUM_PLAYER_GOLDEN_DIR) + name + ".png", name,
                                           GoldenRule::kFiltered));
             };
             RGBA8Image frame;
-            check(name, path, shot.barLeft, shot.left, shot.middle, frame);
+            check(name, path, shot.barLeft, shot.left, shot.middle, shot.middleRow, frame);
             if (!later)
                 continue;
             RGBA8Image laterFrame;
-            check(laterName, laterPath, shot.barLeft, shot.left, shot.later.middle, laterFrame);
+            check(laterName, laterPath, shot.barLeft, shot.left, shot.later.middle, 310, laterFrame);
             if (laterFrame.width == 1024)
             {
                 EXPECT_EQ(PixelOf(laterFrame, 760, 345), shot.later.onTheWay) << laterName;

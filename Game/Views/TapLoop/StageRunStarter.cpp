@@ -46,8 +46,8 @@ void LogOften(const std::string& line)
     GameLog::Verbose(corvane::String::New(("Stage run: " + line).c_str()));
 }
 
-// A boss shows the battle's own boss body in place of the looks its parts were given, so the
-// pooled bodies of its parts stand hidden while it is fought.
+// A crowned boss shows the battle's own boss body in place of the looks its parts were given, so
+// the pooled bodies of its parts stand hidden while it is fought.
 void HidePartBodies(Encounter* encounter)
 {
     for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
@@ -67,6 +67,31 @@ bool IsPartOf(Encounter* encounter, EnemyView* view)
             return true;
     }
     return false;
+}
+
+// Whether a part of the encounter wears the look of the key.
+bool WearsLook(Encounter* encounter, corvane::String* key)
+{
+    for (int32_t i = 0; key != nullptr && encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
+    {
+        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
+        if (part != nullptr && part->visual != nullptr && corvane::String::op_Equality(part->visual->key, key))
+            return true;
+    }
+    return false;
+}
+
+// A boss in its own look stands as its kind's enemies do, only larger by the factor.
+void RaisePartBodies(Encounter* encounter, float factor)
+{
+    for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
+    {
+        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
+        if (part == nullptr || !Object::op_Implicit(part->view))
+            continue;
+        KestrumEngine::Transform* place = part->view->get_transform();
+        place->set_localScale(place->get_localScale() * factor);
+    }
 }
 
 // Whether a part of the encounter has a look of the enemy settings: its pooled body stands then.
@@ -144,11 +169,17 @@ void StageRunStarter::Show(StagePlay* shownPlay, Encounter* shown)
     else
         LogOften(line);
     KestrumEngine::GameObject* look = boss ? bossBody : enemyBody;
-    const bool ownBody = boss && Object::op_Implicit(bossBody);
+    // The boss body crowns the bosses of its look and those without a look of their own; any other
+    // boss is its kind, raised.
+    const bool pooled = StageRunStarterParts::HasPooledBody(encounter);
+    const bool ownBody =
+        boss && Object::op_Implicit(bossBody) && (!pooled || StageRunStarterParts::WearsLook(encounter, crownedLook));
     if (ownBody)
         StageRunStarterParts::HidePartBodies(encounter);
+    else if (boss)
+        StageRunStarterParts::RaisePartBodies(encounter, bossLookScale);
     if (Object::op_Implicit(look) && Object::op_Implicit(encounter->anchor) && !encounter->defeated &&
-        (ownBody || !StageRunStarterParts::HasPooledBody(encounter)))
+        (ownBody || !pooled))
     {
         body = Object::Instantiate(look);
         body->get_transform()->SetParent(encounter->anchor, false);
@@ -228,6 +259,8 @@ void StageRunStarter::OnWarpRequested()
 
 CORVANE_DEFINE_CLASS(StageRunStarter, GameAssembly, "", "StageRunStarter", corvane::kClassPublic,
                      CORVANE_FIELD(enemyBody, corvane::kFieldPublic), CORVANE_FIELD(bossBody, corvane::kFieldPublic),
+                     CORVANE_FIELD(crownedLook, corvane::kFieldPublic),
+                     CORVANE_FIELD(bossLookScale, corvane::kFieldPublic),
                      CORVANE_FIELD(healthFill, corvane::kFieldPublic), CORVANE_FIELD(play, corvane::kFieldPrivate),
                      CORVANE_FIELD(encounter, corvane::kFieldPrivate), CORVANE_FIELD(body, corvane::kFieldPrivate),
                      CORVANE_FIELD(shownHealth, corvane::kFieldPrivate),

@@ -35,9 +35,12 @@ public:
     Encounter* get_Encounter() { return encounter; }
 
     // Set in the scene: inactive templates of the bodies, copied under the anchor of each encounter
-    // whose parts have no look of their own; a boss always shows the boss body, its parts' looks hidden.
+    // whose parts have no look of their own; a boss of the crowned look, or of none, shows the boss
+    // body with its parts' looks hidden, any other boss its parts' looks raised by bossLookScale.
     KestrumEngine::GameObject* enemyBody = nullptr;
     KestrumEngine::GameObject* bossBody = nullptr;
+    corvane::String* crownedLook = nullptr;
+    float bossLookScale = 1.0f;
     // Scaled along x from 1 (full health) to 0; its pivot is its left edge.
     KestrumEngine::Transform* healthFill = nullptr;
 

@@ -424,6 +424,11 @@ Object* InstanceIDToObjectForLoading(int32_t instanceID, InstanceIDLookupLock lo
     return object;
 }
 
+Object* FindLoadedObject(int32_t instanceID)
+{
+    return instanceID != 0 ? FindInMap(instanceID) : nullptr;
+}
+
 bool IsInstanceIDReachable(int32_t instanceID)
 {
     if (instanceID != 0 && FindInMap(instanceID) != nullptr)

@@ -198,6 +198,9 @@ enum class InstanceIDLookupLock : int32_t
 Object* InstanceIDToObject(int32_t instanceID);
 // Null for IDs <= 0 (run-time objects are never on disk); else the persistent manager's load.
 Object* LoadObjectByInstanceID(int32_t instanceID);
+// The object of the ID when it is in memory, else null: it never loads, so a cleanup that runs
+// under the object lock may ask (the caller holds the lock or is the main thread).
+Object* FindLoadedObject(int32_t instanceID);
 // On the loading thread the persistent manager's threaded read; else InstanceIDToObject.
 Object* InstanceIDToObjectOnThread(int32_t instanceID, LookupThread thread);
 Object* InstanceIDToObjectForLoading(int32_t instanceID, InstanceIDLookupLock lock);

@@ -229,7 +229,9 @@ void Camera::CleanupBeforeDelete()
     m_RenderLoop->commandBuffers.ReleaseTemporaryTextures();
     m_RenderLoop->commandBuffers.ClearAll();
     // The texture's GPU memory goes with the camera that drew into it; using it again recreates it.
-    if (auto* target = dynamic_cast<RenderTexture*>(GetTargetTexture()))
+    // A target no longer in memory holds none, and is not loaded for it: the delete holds the
+    // object lock, under which nothing may load.
+    if (auto* target = dynamic_cast<RenderTexture*>(FindLoadedObject(m_TargetTexture.GetInstanceID())))
         target->Release();
     if (CameraManager* manager = GetCameraManager())
         manager->RemoveCamera(*this);

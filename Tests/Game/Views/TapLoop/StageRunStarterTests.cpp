@@ -215,23 +215,50 @@ TEST_F(StageRunStarterTest, ABossFightShowsTheBossesBodyAndNoPlayShowsNothing)
     m_Starter->OnDestroy();
 }
 
-TEST_F(StageRunStarterTest, ABossWhosePartsStandInPooledBodiesStillShowsTheBossBodyAndHidesThem)
+// A boss of the crowned look stands in the boss body with its part's ordinary look hidden beside
+// it; a boss of any other look stands in that look, raised by the boss's scale.
+TEST_F(StageRunStarterTest, ABossOfTheCrownedLookShowsTheBossBodyAndAnyOtherItsOwnLookRaised)
 {
+    m_Starter->crownedLook = corvane::String::New("enemy_slime");
+    m_Starter->bossLookScale = 1.5f;
     m_Starter->Start();
-    Encounter* boss = NewEncounter(true);
-    EncounterPart* part = (*boss->parts)[0];
-    part->visual = static_cast<EnemyVisual*>(corvane::NewObject(corvane::ClassOf<EnemyVisual>()));
-    GameObject* pooled = Made("Pooled Body");
-    auto* view = pooled->AddComponent<EnemyView>();
-    view->set_Visual(part->visual);
-    part->view = view;
-    Play(3, {boss});
-    m_Starter->Update();
-    GameObject* body = BodyAt(boss);
-    ASSERT_NE(body, nullptr) << "the boss body stands at the boss's anchor";
-    EXPECT_EQ(body->get_name()->ToUtf8(), "Boss Body(Clone)");
-    EXPECT_TRUE(body->get_activeSelf());
-    EXPECT_FALSE(pooled->get_activeSelf()) << "the ordinary look of the part is not shown beside it";
+    const struct
+    {
+        const char* look;
+        bool crowned;
+    } cases[] = {{"enemy_slime", true}, {"enemy_yeti", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.look);
+        Encounter* boss = NewEncounter(true);
+        EncounterPart* part = (*boss->parts)[0];
+        part->visual = static_cast<EnemyVisual*>(corvane::NewObject(corvane::ClassOf<EnemyVisual>()));
+        part->visual->key = corvane::String::New(c.look);
+        GameObject* pooled = Made("Pooled Body");
+        pooled->get_transform()->set_localScale(KestrumEngine::Vector3{0.4f, 0.4f, 1.0f});
+        auto* view = pooled->AddComponent<EnemyView>();
+        view->set_Visual(part->visual);
+        part->view = view;
+        Play(3, {boss});
+        m_Starter->Update();
+        GameObject* body = BodyAt(boss);
+        const KestrumEngine::Vector3 scale = pooled->get_transform()->get_localScale();
+        if (c.crowned)
+        {
+            ASSERT_NE(body, nullptr) << "the boss body stands at the boss's anchor";
+            EXPECT_EQ(body->get_name()->ToUtf8(), "Boss Body(Clone)");
+            EXPECT_TRUE(body->get_activeSelf());
+            EXPECT_FALSE(pooled->get_activeSelf()) << "the ordinary look of the part is not shown beside it";
+            EXPECT_FLOAT_EQ(scale.x, 0.4f);
+        }
+        else
+        {
+            EXPECT_EQ(body, nullptr) << "no boss body beside the boss's own look";
+            EXPECT_TRUE(pooled->get_activeSelf());
+            EXPECT_FLOAT_EQ(scale.x, 0.6f);
+            EXPECT_FLOAT_EQ(scale.y, 0.6f);
+        }
+    }
     m_Starter->OnDestroy();
 }
 

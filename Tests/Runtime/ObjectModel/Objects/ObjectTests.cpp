@@ -165,6 +165,20 @@ TEST_F(ObjectTest, LookupsGoToThePersistentManagerOnlyForMissingPositiveIDs)
     DeleteObjectImmediately(live);
 }
 
+// What a camera's cleanup asks of its target texture while the delete holds the object lock: the
+// object when it is in memory, and nothing is loaded for the question.
+TEST_F(ObjectTest, FindingALoadedObjectNeverAsksThePersistentManagerToLoad)
+{
+    FakePersistentManager persistentManager;
+    persistentManager.AddStoredObject(20004, EditorExtension::kClassID);
+    Object* live = NewEditorExtension();
+    EXPECT_EQ(FindLoadedObject(live->GetInstanceID()), live);
+    EXPECT_EQ(FindLoadedObject(0), nullptr);
+    EXPECT_EQ(FindLoadedObject(20004), nullptr) << "stored, but not in memory";
+    EXPECT_TRUE(persistentManager.loadRequests.empty());
+    DeleteObjectImmediately(live);
+}
+
 TEST_F(ObjectTest, AnObjectLoadedByIDIsServedByTheMapAfterwards)
 {
     FakePersistentManager persistentManager;
