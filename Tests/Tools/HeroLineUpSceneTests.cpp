@@ -354,7 +354,8 @@ TEST(HeroLineUpSceneTest, AHiredHerosDamageLineShowsItsGainWhereTheNumbersRunLon
 // Every card of the open panel stands its hero's figure, drawn by the interface camera over the
 // card: the first kind's first hero hired and then its second (which takes the battle's place, so
 // the first stands still beside the grey marker), the second kind's first hired, and every other
-// hero a black silhouette; the battle's heads-up display steps aside while the panel is open.
+// hero a black silhouette; the battle's heads-up display steps aside while the panel is open, all
+// but the coins, which the panel shows in their place.
 TEST(HeroLineUpSceneTest, TheOpenPanelStandsEveryHerosFigureInItsCard)
 {
     TemporaryFolder folder;
@@ -385,7 +386,8 @@ TEST(HeroLineUpSceneTest, TheOpenPanelStandsEveryHerosFigureInItsCard)
                   {"the second kind's first hero, hired: its green hood", 244, 160, {95, 168, 74}},
                   {"the second kind's second hero, locked: a black body", 248, 336, {0, 0, 0}},
                   {"the last hero, locked: a black body", 860, 648, {0, 0, 0}},
-                  {"the heads-up display stepped aside: the sky where the coins stand", 150, 48, {120, 166, 223}}};
+                  {"the heads-up display stepped aside: the sky where the stage bar stands", 860, 48, {120, 166, 223}},
+                  {"the panel's own coin counter where the heads-up one stands: its frame", 150, 48, {43, 46, 57}}};
     for (const auto& point : points)
     {
         SCOPED_TRACE(point.point);
