@@ -66,6 +66,13 @@ void RaiseLevels(int32_t levels)
     if (TapUpgrade::LevelsGained != nullptr)
         TapUpgrade::LevelsGained->Invoke(levels);
 }
+
+// A tap's damage at a level with the player's tap damage stats, as a tap deals it.
+double WithTapStats(double levelDamage, PlayerStats& values)
+{
+    return levelDamage * static_cast<double>(values.GetStat(TapUpgrade::kDamageStat)) *
+           static_cast<double>(values.GetStat(TapUpgrade::kAllDamageStat));
+}
 }
 
 void TapLevelsGained::Invoke(int32_t levels)
@@ -204,9 +211,7 @@ void TapUpgrade::LevelUp()
 
 double TapUpgrade::GetStatDamageAt(int32_t atLevel, PlayerStats* stats)
 {
-    PlayerStats& values = corvane::Required(stats);
-    return GetDamageAt(atLevel) * static_cast<double>(values.GetStat(kDamageStat)) *
-           static_cast<double>(values.GetStat(kAllDamageStat));
+    return WithTapStats(GetDamageAt(atLevel), corvane::Required(stats));
 }
 
 void TapUpgrade::UpdateDamage(PlayerStats* stats, float seconds)
@@ -214,7 +219,7 @@ void TapUpgrade::UpdateDamage(PlayerStats* stats, float seconds)
     PlayerStats& values = corvane::Required(stats);
     const double levelDamage = GetDamageAt(level);
     const double old = damage;
-    damage = GetStatDamageAt(level, stats);
+    damage = WithTapStats(levelDamage, values);
     baseStatDamage = levelDamage * static_cast<double>(values.GetBaseValue(kDamageStat)) *
                      static_cast<double>(values.GetBaseValue(kAllDamageStat));
     tapDamageRate -= tapDamageRate * static_cast<double>(seconds);

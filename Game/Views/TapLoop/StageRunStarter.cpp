@@ -46,64 +46,63 @@ void LogOften(const std::string& line)
     GameLog::Verbose(corvane::String::New(("Stage run: " + line).c_str()));
 }
 
+// Visits the encounter's parts in turn until a visit answers true; whether one did.
+template<class Visit>
+bool AnyPart(Encounter* encounter, Visit visit)
+{
+    for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
+    {
+        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
+        if (part != nullptr && visit(*part))
+            return true;
+    }
+    return false;
+}
+
+// The pooled bodies of the encounter's parts, each visited.
+template<class Visit>
+void ForEachPartBody(Encounter* encounter, Visit visit)
+{
+    AnyPart(encounter, [&](EncounterPart& part) {
+        if (Object::op_Implicit(part.view))
+            visit(*part.view);
+        return false;
+    });
+}
+
 // A crowned boss shows the battle's own boss body in place of the looks its parts were given, so
 // the pooled bodies of its parts stand hidden while it is fought.
 void HidePartBodies(Encounter* encounter)
 {
-    for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
-    {
-        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
-        if (part != nullptr && Object::op_Implicit(part->view))
-            part->view->get_gameObject()->SetActive(false);
-    }
+    ForEachPartBody(encounter, [](KestrumEngine::CorvaneBehaviour& view) { view.get_gameObject()->SetActive(false); });
 }
 
 bool IsPartOf(Encounter* encounter, EnemyView* view)
 {
-    for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
-    {
-        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
-        if (part != nullptr && part->view == view)
-            return true;
-    }
-    return false;
+    return AnyPart(encounter, [view](EncounterPart& part) { return part.view == view; });
 }
 
 // Whether a part of the encounter wears the look of the key.
 bool WearsLook(Encounter* encounter, corvane::String* key)
 {
-    for (int32_t i = 0; key != nullptr && encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
-    {
-        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
-        if (part != nullptr && part->visual != nullptr && corvane::String::op_Equality(part->visual->key, key))
-            return true;
-    }
-    return false;
+    return key != nullptr && AnyPart(encounter, [key](EncounterPart& part) {
+               return part.visual != nullptr && corvane::String::op_Equality(part.visual->key, key);
+           });
 }
 
 // A boss in its own look stands as its kind's enemies do, only larger by the factor.
 void RaisePartBodies(Encounter* encounter, float factor)
 {
-    for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
-    {
-        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
-        if (part == nullptr || !Object::op_Implicit(part->view))
-            continue;
-        KestrumEngine::Transform* place = part->view->get_transform();
+    ForEachPartBody(encounter, [factor](KestrumEngine::CorvaneBehaviour& view) {
+        KestrumEngine::Transform* place = view.get_transform();
         place->set_localScale(place->get_localScale() * factor);
-    }
+    });
 }
 
 // Whether a part of the encounter has a look of the enemy settings: its pooled body stands then.
 bool HasPooledBody(Encounter* encounter)
 {
-    for (int32_t i = 0; encounter->parts != nullptr && i < encounter->parts->get_Length(); ++i)
-    {
-        EncounterPart* part = (*encounter->parts)[static_cast<size_t>(i)];
-        if (part != nullptr && part->visual != nullptr)
-            return true;
-    }
-    return false;
+    return AnyPart(encounter, [](EncounterPart& part) { return part.visual != nullptr; });
 }
 
 template<class Event>
