@@ -2,16 +2,13 @@
 // currencies, picks, quests and bonuses): a key without its text shows as the key itself, as a
 // quest's "Use item_gate_key 3 times" did.
 
-#include "Game/Model/Presentation/Localization.h"
-#include "Platform/Corvane/Array.h"
-#include "Platform/Corvane/String.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Tools/GameLanguageTable.h"
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -59,23 +56,11 @@ TEST_F(GameDataTextsLocalizedTest, EveryTextKeyOfTheGameDataHasItsTextInEveryLan
     CollectKeys(data, keys);
     ASSERT_GE(keys.size(), 100u) << "the tables' names and descriptions";
 
-    const std::string table = SampleFile("Game/Texts/Localization.csv");
-    auto* bytes = corvane::Array<uint8_t>::New(static_cast<int32_t>(table.size()));
-    std::copy(table.begin(), table.end(), bytes->begin());
-    ASSERT_TRUE(Localization::LoadCSVBytes(bytes, false));
-    Localization::Names* languages = Localization::get_KnownLanguages();
-    ASSERT_GE(languages->get_Length(), 2);
+    ASSERT_TRUE(kestrum::test::LoadGameLanguageTable());
     for (const auto& [field, key] : keys)
     {
         SCOPED_TRACE(field + ": " + key);
-        corvane::String* keyText = corvane::String::New(key.c_str());
-        EXPECT_TRUE(Localization::Exists(keyText));
-        for (corvane::String* language : *languages)
-        {
-            Localization::set_Language(language);
-            const std::string text = Localization::Get(keyText)->ToUtf8();
-            EXPECT_FALSE(text.empty() || text == key) << language->ToUtf8();
-        }
+        kestrum::test::ExpectTextInEveryLanguage(key);
     }
 }
 }
