@@ -59,6 +59,33 @@ TEST(BattleBoostTimerRunTest, AReadyOfferShowsItsEntryButtonOnTheHud)
         GTEST_SKIP() << "no OpenGL ES context on this machine";
 }
 
+// The coins of the first kill fly up as a gain label beside the entry button, not behind it: the
+// label's letters show in the HUD's band below its row of buttons.
+TEST(BattleBoostTimerRunTest, AGainLabelFliesClearOfTheEntryButton)
+{
+    TemporaryFolder folder;
+    const std::string data = BuildGameWithStageObjects(folder, kReadyOffer);
+    TemporaryFolder save;
+    RGBA8Image frame;
+    const ProgramRun run = RunForFrame(save, data, ToTheStage() + TenTaps(), 406, kDeviceKinds[0],
+                                       "battle-boost-entry-gain-label", frame, kFixedClock);
+    if (HasNoDevice(run))
+        GTEST_SKIP() << "no OpenGL ES context on this machine";
+    ASSERT_EQ(frame.width, 1024) << run.output;
+    EXPECT_NE(run.output.find("ActiveBoostProbe: offer ready"), std::string::npos) << run.output;
+    EXPECT_TRUE(WithinSteps(PixelOf(frame, 124, 172), {207, 135, 37}, 12)) << "the entry button is shown";
+    // The label's own yellow, which neither the coins nor the button's orange come near: none of it
+    // at the button's edge (where a label behind the button peeks out), all of it beyond.
+    int atTheButton = 0;
+    int beyond = 0;
+    for (int32_t y = 100; y < 200; ++y)
+        for (int32_t x = 0; x < 520; ++x)
+            if (WithinSteps(PixelOf(frame, x, y), {255, 219, 77}, 10))
+                ++(x < 236 ? atTheButton : beyond);
+    EXPECT_EQ(atTheButton, 0) << "the gain label flies behind the entry button";
+    EXPECT_GT(beyond, 100) << "the gain label is not shown";
+}
+
 TEST(BattleBoostTimerRunTest, TheEntryButtonOpensTheOfferScreenOverTheBattle)
 {
     TemporaryFolder folder;

@@ -2,11 +2,9 @@
 // language table, else it stays English after the language changes. A text some component field
 // names is one the code writes, so it is left to that code.
 
-#include "Game/Model/Presentation/Localization.h"
-#include "Platform/Corvane/Array.h"
-#include "Platform/Corvane/String.h"
 #include "Tests/Support/FileSystemTestSupport.h"
 #include "Tests/Support/GameFixture.h"
+#include "Tests/Tools/GameLanguageTable.h"
 #include "Tools/kestrum-datagen/DescriptionJson.h"
 
 #include <gtest/gtest.h>
@@ -180,24 +178,12 @@ TEST_F(GameScreenTextsLocalizedTest, EveryTextAScreenDrawsAsItStandsIsTakenFromT
 
 TEST_F(GameScreenTextsLocalizedTest, EveryKeyAScreenNamesHasItsTextInEveryLanguage)
 {
-    const std::string table = GameFile("Texts/Localization.csv");
-    auto* bytes = corvane::Array<uint8_t>::New(static_cast<int32_t>(table.size()));
-    std::copy(table.begin(), table.end(), bytes->begin());
-    ASSERT_TRUE(Localization::LoadCSVBytes(bytes, false));
-    Localization::Names* languages = Localization::get_KnownLanguages();
-    ASSERT_GE(languages->get_Length(), 2);
+    ASSERT_TRUE(kestrum::test::LoadGameLanguageTable());
     for (const auto& [file, texts] : AllTexts())
         for (const auto& [path, key] : texts.keys)
         {
             SCOPED_TRACE(file + " " + path + ": " + key);
-            corvane::String* keyText = corvane::String::New(key.c_str());
-            ASSERT_TRUE(Localization::Exists(keyText));
-            for (corvane::String* language : *languages)
-            {
-                Localization::set_Language(language);
-                const std::string text = Localization::Get(keyText)->ToUtf8();
-                EXPECT_FALSE(text.empty() || text == key) << language->ToUtf8();
-            }
+            kestrum::test::ExpectTextInEveryLanguage(key);
         }
 }
 }
