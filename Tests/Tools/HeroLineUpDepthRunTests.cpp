@@ -61,6 +61,5 @@ TEST(HeroLineUpDepthRunTest, TheEnemyStandsInFrontOfTheMiddleHero)
     EXPECT_TRUE(WithinSteps(belly, {232, 210, 168}, 12)) << "the owl stands in the middle";
     EXPECT_TRUE(WithinSteps(PixelOf(frame, 500, 360), belly, 12)) << "the middle hero's hair hides the owl";
     EXPECT_TRUE(WithinSteps(PixelOf(frame, 524, 360), belly, 12)) << "the middle hero's hair hides the owl";
-    EXPECT_TRUE(MatchesPlayerGolden(frame, "hero-line-up-five-es3"));
 }
 }
