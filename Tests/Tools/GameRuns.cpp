@@ -175,6 +175,30 @@ void StandAtStage(const TemporaryFolder& folder, int stage, int markedStage)
     WritePreferences(folder, entries);
 }
 
+void HireHeroes(StoredUserDefaults& entries, const std::vector<std::string>& heroes, int level)
+{
+    std::string heroKeys;
+    for (const std::string& hero : heroes)
+    {
+        heroKeys += hero + ";";
+        const std::string entry = "{}heroes/" + hero;
+        entries[entry] = StoredInteger(1);
+        entries[entry + ".level"] = StoredInteger(level);
+        entries[entry + ".highestLevel"] = StoredInteger(level);
+    }
+    entries["heroes#keys"] = StoredText(heroKeys);
+}
+
+void CompleteGuidedSteps(StoredUserDefaults& entries, bool withTheWarpTutorial)
+{
+    for (const char* step : {"BossReadiness", "Challenge", "EntryGuide", "FirstRunGuide", "QuestIntro", "RouteGuide",
+                             "Tutorial", "WarpTutorial"})
+    {
+        if (withTheWarpTutorial || std::string(step) != "WarpTutorial")
+            entries[std::string("stepCompletion/") + step] = StoredInteger(1);
+    }
+}
+
 void SwitchMusicOff(const TemporaryFolder& folder)
 {
     EditPreferences(folder, [](StoredUserDefaults& entries) { entries["MusicOff"] = StoredInteger(1); });

@@ -162,6 +162,11 @@ void EditPreferences(const TemporaryFolder& folder, const std::function<void(Sto
 StoredUserDefaults AtStage(int stage);
 // A player's save holding that progress alone, with the world map last shown at markedStage.
 void StandAtStage(const TemporaryFolder& folder, int stage, int markedStage);
+// The heroes hired at the level into the save's entries, with the roster's list of them.
+void HireHeroes(StoredUserDefaults& entries, const std::vector<std::string>& heroes, int level);
+// Every guided step of the game recorded as done in the save's entries (but for the warp's tutorial,
+// unless withTheWarpTutorial), so that no guide holds the battle.
+void CompleteGuidedSteps(StoredUserDefaults& entries, bool withTheWarpTutorial = true);
 // The player's music switch stored off before the run, as the settings screen leaves it: a capture
 // then holds the effects alone.
 void SwitchMusicOff(const TemporaryFolder& folder);

@@ -263,23 +263,8 @@ void StandWithAStrongRoster(const TemporaryFolder& folder, bool warpTutorialDone
     StoredUserDefaults entries = AtStage(3);
     entries["noticeAccepted"] = StoredInteger(1);
     entries["languageChosen"] = StoredInteger(1);
-    const char* const heroes[] = {"Aldric", "Brenna", "Corwin", "Dalia", "Edric", "Fenna", "Garrick"};
-    std::string heroKeys;
-    for (const char* hero : heroes)
-    {
-        heroKeys += std::string(hero) + ";";
-        const std::string entry = std::string("{}heroes/") + hero;
-        entries[entry] = StoredInteger(1);
-        entries[entry + ".level"] = StoredInteger(200);
-        entries[entry + ".highestLevel"] = StoredInteger(200);
-    }
-    entries["heroes#keys"] = StoredText(heroKeys);
-    for (const char* step : {"BossReadiness", "Challenge", "EntryGuide", "FirstRunGuide", "QuestIntro", "RouteGuide",
-                             "Tutorial", "WarpTutorial"})
-    {
-        if (warpTutorialDone || std::string(step) != "WarpTutorial")
-            entries[std::string("stepCompletion/") + step] = StoredInteger(1);
-    }
+    HireHeroes(entries, {"Aldric", "Brenna", "Corwin", "Dalia", "Edric", "Fenna", "Garrick"}, 200);
+    CompleteGuidedSteps(entries, warpTutorialDone);
     // The quest board's three quests, so that its slots show the same targets every run.
     entries["[]taskBoardEntries#count"] = StoredInteger(3);
     entries["{}taskBoard"] = StoredInteger(1);

@@ -27,19 +27,8 @@ void StandWithFiveHeroes(const TemporaryFolder& folder)
     entries["{}stageProgress.markedStage"] = StoredInteger(20);
     entries["noticeAccepted"] = StoredInteger(1);
     entries["languageChosen"] = StoredInteger(1);
-    std::string heroKeys;
-    for (const char* hero : {"Aldric", "Brenna", "Corwin", "Dalia", "Edric"})
-    {
-        heroKeys += std::string(hero) + ";";
-        const std::string entry = std::string("{}heroes/") + hero;
-        entries[entry] = StoredInteger(1);
-        entries[entry + ".level"] = StoredInteger(1);
-        entries[entry + ".highestLevel"] = StoredInteger(1);
-    }
-    entries["heroes#keys"] = StoredText(heroKeys);
-    for (const char* step : {"BossReadiness", "Challenge", "EntryGuide", "FirstRunGuide", "QuestIntro", "RouteGuide",
-                             "Tutorial", "WarpTutorial"})
-        entries[std::string("stepCompletion/") + step] = StoredInteger(1);
+    HireHeroes(entries, {"Aldric", "Brenna", "Corwin", "Dalia", "Edric"}, 1);
+    CompleteGuidedSteps(entries);
     WritePreferences(folder, entries);
 }
 
