@@ -1,7 +1,7 @@
 // The state packer's readers over the bytes a peer may send, in plain and in delta mode against a
 // previous state record of the input's choosing: every value kind in turn until the stream runs
-// out. No read may pass the stream's end, a text may hold no more characters than its coded bits
-// allow, and a text that arrived reads back the same after it is sent again.
+// out. No read may pass the stream's end, a text that arrived may hold no more characters than its
+// coded bits allow, and it reads back the same after it is sent again.
 //
 // Input: an options byte (bit 0: delta mode; bits 1-7: the byte block's length), a byte giving the
 // previous record's length, the previous record, then the stream.
@@ -78,10 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         packer.Serialize(viewID);
         const size_t beforeText = stream.GetUnreadBits();
         packer.Serialize(text);
-        Require(text.size() <= raknet::StringCompressor::kMaxStringLength);
-        Require(text.size() * static_cast<size_t>(shortestCode) <= beforeText);
-        if (!text.empty())
-            CheckTextGoesBackTheSame(text);
+        // In delta mode an unchanged text (its change bit alone read) is the previous record's, kept
+        // on this side, not one the peer sent: the limits hold for what arrived.
+        const size_t textBits = beforeText - stream.GetUnreadBits();
+        if (!delta || textBits > 1)
+        {
+            Require(text.size() <= raknet::StringCompressor::kMaxStringLength);
+            Require(text.size() * static_cast<size_t>(shortestCode) <= textBits);
+            if (!text.empty())
+                CheckTextGoesBackTheSame(text);
+        }
         packer.Serialize(block, blockLength);
         Require(stream.GetReadPosition() <= wire.size() * 8);
         if (stream.GetUnreadBits() == before)
