@@ -43,10 +43,7 @@ void StandBelowTheFirstTier(const TemporaryFolder& folder, const std::string& da
     EditPreferences(folder, [](StoredUserDefaults& entries) {
         for (const char* key : {"heroes#keys", "{}walletCoins.amount", "stepCompletion/FirstRunGuide"})
             ASSERT_EQ(entries.count(key), 1u) << key << " is saved by the first run";
-        entries["heroes#keys"] = StoredText("Aldric;");
-        entries["{}heroes/Aldric"] = StoredInteger(1);
-        entries["{}heroes/Aldric.level"] = StoredInteger(99);
-        entries["{}heroes/Aldric.highestLevel"] = StoredInteger(99);
+        HireHeroes(entries, {"Aldric"}, 99);
         entries["{}walletCoins.amount"] = StoredText("10000000");
         entries["stepCompletion/FirstRunGuide"] = StoredInteger(1);
     });
